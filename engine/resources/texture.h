@@ -1,0 +1,51 @@
+// A decoded RGBA image that the renderer uploads on first use.
+//
+// Contract: pixels stay in memory for the texture's life, so a renderer can
+// upload again after losing its context.  The renderer that uploaded it keeps
+// its handle in backendHandle; when the texture dies the release hook frees
+// that handle, so the texture cache decides the GPU lifetime too.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/core/ref.h"
+
+namespace eng {
+
+class Texture : public Ref {
+public:
+    // Takes straight (not premultiplied) RGBA8 rows, top row first.
+    static Texture* createWithRGBA(int pixelsWide, int pixelsHigh, std::vector<std::uint8_t> rgba,
+                                   std::string name);
+    // Decodes a PNG file under the content root; nullptr (with a log line) on failure.
+    static Texture* createFromFile(const std::string& path);
+
+    ~Texture() override;
+
+    int pixelsWide() const { return w_; }
+    int pixelsHigh() const { return h_; }
+    // Size in points: pixels / content scale factor.
+    Size contentSize() const;
+    const std::string& name() const { return name_; }
+    const std::vector<std::uint8_t>& pixels() const { return rgba_; }
+    // Straight alpha at a pixel (0 outside), for tests and hit checks.
+    std::uint8_t alphaAt(int x, int yFromTop) const;
+
+    // Renderer-owned handle (0 = not uploaded).
+    std::uint32_t backendHandle = 0;
+    using ReleaseHook = std::function<void(std::uint32_t handle)>;
+    static void setReleaseHook(ReleaseHook hook);
+
+    bool init(int w, int h, std::vector<std::uint8_t> rgba, std::string name);
+
+private:
+    int w_ = 0, h_ = 0;
+    std::vector<std::uint8_t> rgba_;
+    std::string name_;
+};
+
+}  // namespace eng
