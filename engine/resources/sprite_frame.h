@@ -1,0 +1,115 @@
+// Sprite frames (a rectangle of a texture, possibly rotated and trimmed),
+// the texture cache, the sprite-frame cache and the animation cache.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/core/ref.h"
+#include "engine/resources/texture.h"
+
+namespace eng {
+
+class SpriteFrame : public Ref {
+public:
+    // rectInPixels: the picture in the texture (top-left origin, the shown
+    // size, unrotated w/h).  offsetInPixels: trimmed centre minus untrimmed
+    // centre, y up.  originalSizeInPixels: untrimmed size.
+    static SpriteFrame* create(Texture* texture, Rect rectInPixels, bool rotated, Vec2 offsetInPixels,
+                               Size originalSizeInPixels, std::string name = "");
+    // The whole texture as one frame.
+    static SpriteFrame* createWithTexture(Texture* texture, std::string name = "");
+
+    Texture* texture() const { return texture_.get(); }
+    const Rect& rectInPixels() const { return rect_; }
+    bool rotated() const { return rotated_; }
+    Vec2 offsetInPixels() const { return offset_; }
+    Size originalSizeInPixels() const { return original_; }
+    const std::string& name() const { return name_; }
+
+    // The same in points (pixels / content scale factor).
+    Rect rect() const;
+    Vec2 offset() const;
+    Size originalSize() const;
+
+    bool init(Texture* texture, Rect rectInPixels, bool rotated, Vec2 offsetInPixels,
+              Size originalSizeInPixels, std::string name);
+
+private:
+    RefPtr<Texture> texture_;
+    Rect rect_;
+    bool rotated_ = false;
+    Vec2 offset_;
+    Size original_;
+    std::string name_;
+};
+
+class TextureCache {
+public:
+    static TextureCache& instance();
+    // Loads (once) and returns the texture of a PNG under the content root;
+    // nullptr with a log line naming the file when it cannot be read.
+    Texture* addImage(const std::string& path);
+    Texture* textureForKey(const std::string& path) const;
+    void removeTextureForKey(const std::string& path);
+    void removeAllTextures();
+    std::size_t count() const { return textures_.size(); }
+
+private:
+    std::map<std::string, RefPtr<Texture>> textures_;
+};
+
+class SpriteFrameCache {
+public:
+    static SpriteFrameCache& instance();
+    // Adds every frame of a sheet (.plist + its texture).  False, with a log
+    // line naming the file, when the sheet or its texture cannot be read.
+    bool addSpriteFramesWithFile(const std::string& plistPath);
+    // Removes the frames that the sheet lists (frames of the same name added
+    // later by another sheet are removed too: names are the key).
+    void removeSpriteFramesFromFile(const std::string& plistPath);
+    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
+    void removeSpriteFrameByName(const std::string& name);
+    // nullptr and a log line naming the frame when it is not cached.
+    SpriteFrame* spriteFrameByName(const std::string& name) const;
+    // Like spriteFrameByName without the log line.
+    SpriteFrame* findSpriteFrame(const std::string& name) const;
+    void removeAll();
+    std::size_t count() const { return frames_.size(); }
+
+private:
+    std::map<std::string, RefPtr<SpriteFrame>> frames_;
+};
+
+class Animation : public Ref {
+public:
+    static Animation* create(const std::vector<SpriteFrame*>& frames, float delayPerUnit, unsigned loops = 1);
+    const std::vector<RefPtr<SpriteFrame>>& frames() const { return frames_; }
+    float delayPerUnit() const { return delay_; }
+    unsigned loops() const { return loops_; }
+    float duration() const { return delay_ * static_cast<float>(frames_.size()); }
+
+    bool init(const std::vector<SpriteFrame*>& frames, float delayPerUnit, unsigned loops);
+
+private:
+    std::vector<RefPtr<SpriteFrame>> frames_;
+    float delay_ = 0;
+    unsigned loops_ = 1;
+};
+
+class AnimationCache {
+public:
+    static AnimationCache& instance();
+    // Replaces an earlier animation of the same name.
+    void addAnimation(Animation* animation, const std::string& name);
+    Animation* animationByName(const std::string& name) const;
+    void removeAnimationByName(const std::string& name);
+    void removeAll();
+
+private:
+    std::map<std::string, RefPtr<Animation>> animations_;
+};
+
+}  // namespace eng
