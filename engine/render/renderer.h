@@ -31,6 +31,10 @@ struct DrawQuad {
     const Texture* texture = nullptr;  // nullptr: a plain colour quad
     std::string frameName;             // sprite frame name, or "" (for tests)
     BlendMode blend = BlendMode::Alpha;
+    // Set when an ancestor clips its children (a list view): only the part
+    // of the quad inside `clip` (world points) may be drawn.
+    bool clipped = false;
+    Rect clip;
     QuadVertex v[4];
 };
 
