@@ -1,0 +1,6 @@
+// The eight hint lines shown on the result screen and the pause overlay,
+// one picked at random each time either is built.
+#pragma once
+
+constexpr int hintLineCount = 8;
+extern const char* const hintLines[hintLineCount];
