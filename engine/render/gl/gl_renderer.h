@@ -1,0 +1,90 @@
+// The GL ES 2.0 renderer: draws the frame's quads in order, batching runs of
+// consecutive quads that share texture, blend mode and clip into one draw
+// call.  Uses only what WebGL 1 also has (no VAOs, 16-bit indices, NPOT
+// textures with clamp-to-edge and no mipmaps).
+//
+// Contract: construct and use it with a current GL ES 2 context; one
+// GlRenderer owns the GL names of every texture it uploaded and frees them
+// when the texture dies (through the texture release hook) or when the
+// renderer itself goes away (the texture then forgets the stale handle and
+// is uploaded again by the next renderer).
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+class GlRenderer : public Renderer {
+public:
+    GlRenderer();
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // Compiles the shader and creates the buffers.  False (with a log line)
+    // when the context cannot do it; the renderer then draws nothing.
+    bool init();
+    bool ready() const { return program_ != 0; }
+
+    void beginFrame(const FrameInfo& info) override;
+    void submit(const DrawQuad& quad) override;
+    void endFrame() override;
+    unsigned drawCallsLastFrame() const override { return drawCallsLast_; }
+
+    // Quads drawn by the last finished frame.
+    unsigned quadsLastFrame() const { return quadsLast_; }
+    // Textures currently uploaded by this renderer.
+    std::size_t liveTextures() const { return uploaded_.size(); }
+
+    // The framebuffer of the frame just drawn (call after endFrame, before
+    // the buffer swap): straight RGBA rows, top row first.
+    bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) const;
+
+    // After the platform lost and re-created its context: every GL name is
+    // gone, so forget them and build the shader again.  Textures keep their
+    // pixels and are uploaded again on their next use.
+    void contextRecreated();
+
+    // Frees one texture name (called by the texture release hook).
+    void releaseTextureHandle(std::uint32_t handle);
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        std::uint8_t r, g, b, a;
+    };
+    struct Batch {
+        std::uint32_t glTexture;
+        BlendMode blend;
+        bool clipped;
+        Rect clip;
+        std::size_t firstQuad;
+        std::size_t quads;
+    };
+
+    std::uint32_t textureFor(const Texture* texture);
+    void forgetAllTextures();
+    void destroyGlObjects();
+
+    std::uint32_t program_ = 0;
+    std::uint32_t vbo_ = 0, ibo_ = 0;
+    std::uint32_t whiteTexture_ = 0;
+    int locProj_ = -1, locTex_ = -1, locPos_ = -1, locUv_ = -1, locColor_ = -1;
+    std::size_t vboCapacity_ = 0;
+
+    FrameInfo frame_{};
+    int viewportW_ = 0, viewportH_ = 0;
+    std::vector<Vertex> vertices_;
+    std::vector<Batch> batches_;
+    unsigned drawCallsLast_ = 0;
+    unsigned quadsLast_ = 0;
+
+    // GL name -> the texture that holds it in its backendHandle.
+    std::unordered_map<std::uint32_t, const Texture*> uploaded_;
+};
+
+}  // namespace eng

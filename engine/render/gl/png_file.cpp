@@ -1,0 +1,31 @@
+#include "engine/render/gl/png_file.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include "engine/core/log.h"
+
+namespace eng {
+
+bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+        log("screenshot: no image to write to %s", path.c_str());
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        log("screenshot: cannot write %s", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool readPng(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgba) {
+    int n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &width, &height, &n, 4);
+    if (!data) return false;
+    rgba.assign(data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+}  // namespace eng

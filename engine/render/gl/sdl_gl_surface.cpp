@@ -1,0 +1,78 @@
+#include "engine/render/gl/sdl_gl_surface.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+namespace eng {
+
+std::unique_ptr<SdlGlSurface> SdlGlSurface::open(const SurfaceOptions& o, std::string* error) {
+    auto fail = [error](const std::string& what) {
+        if (error) *error = what + ": " + SDL_GetError();
+        return std::unique_ptr<SdlGlSurface>();
+    };
+    if (o.widthPoints <= 0 || o.heightPoints <= 0 || !(o.scaleFactor > 0)) {
+        if (error) *error = "window size and scale factor must be positive";
+        return nullptr;
+    }
+    if (o.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Our own GL ES context through EGL, also under X11.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    std::unique_ptr<SdlGlSurface> s(new SdlGlSurface());
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no video device");
+        s->ownsVideo_ = true;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    const int pw = static_cast<int>(std::lround(o.widthPoints * o.scaleFactor));
+    const int ph = static_cast<int>(std::lround(o.heightPoints * o.scaleFactor));
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (o.resizable && !o.offscreen) flags |= SDL_WINDOW_RESIZABLE;
+    s->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pw, ph, flags);
+    if (!s->window_) return fail("cannot open a window");
+    s->context_ = SDL_GL_CreateContext(s->window_);
+    if (!s->context_) return fail("cannot create a GL ES 2 context");
+    SDL_GL_MakeCurrent(s->window_, static_cast<SDL_GLContext>(s->context_));
+    if (!o.offscreen) SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    s->scale_ = o.scaleFactor;
+    return s;
+}
+
+SdlGlSurface::~SdlGlSurface() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlGlSurface::drawablePixels(int& w, int& h) const {
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+}
+
+Size SdlGlSurface::sizeInPoints() const {
+    int w = 0, h = 0;
+    drawablePixels(w, h);
+    return Size(static_cast<float>(w) / scale_, static_cast<float>(h) / scale_);
+}
+
+Vec2 SdlGlSurface::windowToPoints(int x, int y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const Size pts = sizeInPoints();
+    if (ww <= 0 || wh <= 0) return Vec2(0, 0);
+    const float px = (static_cast<float>(x) + 0.5f) * pts.width / static_cast<float>(ww);
+    const float py = (static_cast<float>(y) + 0.5f) * pts.height / static_cast<float>(wh);
+    return Vec2(px, pts.height - py);
+}
+
+void SdlGlSurface::swap() { SDL_GL_SwapWindow(window_); }
+
+}  // namespace eng

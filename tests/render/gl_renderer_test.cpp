@@ -1,0 +1,288 @@
+// The GL ES 2 renderer on SDL's offscreen driver: what reaches the pixels
+// (placement, scale factor, colour, opacity, blending, texture orientation,
+// clipping) and how quads batch into draw calls.
+#include <gtest/gtest.h>
+
+#include <GLES2/gl2.h>
+
+#include "engine/core/ref.h"
+#include "gl_test_support.h"
+
+namespace eng::test {
+namespace {
+
+class GlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!h.open(64, 48)) GTEST_FAIL() << "no offscreen GL ES 2: " << h.error;
+    }
+    void TearDown() override { AutoreleasePool::instance().drain(); }
+    GlHarness h;
+};
+
+TEST_F(GlRendererTest, ColourQuadCoversItsRectInPointsOnly) {
+    h.begin(Color4B(0, 0, 255, 255));
+    h.renderer->submit(quad(Rect(10, 20, 16, 8), nullptr, Color4B(255, 0, 0, 255)));
+    h.end();
+    ASSERT_EQ(h.pw, 64);
+    ASSERT_EQ(h.ph, 48);
+    struct Case { int x, y; bool inside; };
+    const Case cases[] = {{10, 20, true}, {25, 27, true}, {18, 24, true},  // corners and centre
+                          {9, 20, false}, {26, 20, false}, {10, 19, false}, {10, 28, false}};
+    for (const Case& c : cases) {
+        Pixel p = h.at(c.x, c.y);
+        if (c.inside)
+            EXPECT_TRUE(near(p, 255, 0, 0)) << c.x << "," << c.y << " " << p;
+        else
+            EXPECT_TRUE(near(p, 0, 0, 255)) << c.x << "," << c.y << " " << p;
+    }
+    EXPECT_EQ(h.at(0, 0).a, 255);
+}
+
+TEST_F(GlRendererTest, OpacityAndBlendModes) {
+    struct Case {
+        const char* what;
+        BlendMode blend;
+        Color4B src;
+        int r, g, b;
+    };
+    const Case cases[] = {
+        {"opaque alpha", BlendMode::Alpha, Color4B(255, 0, 0, 255), 255, 0, 0},
+        {"half opacity", BlendMode::Alpha, Color4B(255, 0, 0, 128), 128, 0, 127},
+        {"invisible", BlendMode::Alpha, Color4B(255, 0, 0, 0), 0, 0, 255},
+        {"additive", BlendMode::Additive, Color4B(255, 0, 0, 255), 255, 0, 255},
+        {"additive half", BlendMode::Additive, Color4B(0, 255, 0, 128), 0, 128, 255},
+    };
+    for (const Case& c : cases) {
+        h.begin(Color4B(0, 0, 255, 255));
+        DrawQuad q = quad(Rect(0, 0, 64, 48), nullptr, c.src);
+        q.blend = c.blend;
+        h.renderer->submit(q);
+        h.end();
+        EXPECT_TRUE(near(h.at(30, 30), c.r, c.g, c.b)) << c.what << " " << h.at(30, 30);
+        EXPECT_EQ(h.at(30, 30).a, 255) << c.what;
+    }
+}
+
+TEST_F(GlRendererTest, TextureTopRowIsDrawnAtTheTopAndFlipsWithItsUvs) {
+    // 2×2 texture: red, green on the top row; blue, white below.
+    std::vector<std::uint8_t> px = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    RefPtr<Texture> tex(Texture::createWithRGBA(2, 2, px, "quadrants"));
+    ASSERT_TRUE(tex);
+    struct Case {
+        const char* what;
+        bool flipX, flipY;
+        Color4B topLeft, bottomRight;
+    };
+    const Color4B red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255), white(255, 255, 255, 255);
+    const Case cases[] = {{"plain", false, false, red, white},
+                          {"flip x", true, false, green, blue},
+                          {"flip y", false, true, blue, green},
+                          {"flip both", true, true, white, red}};
+    for (const Case& c : cases) {
+        DrawQuad q = quad(Rect(0, 0, 40, 40), tex.get());
+        for (QuadVertex& v : q.v) {
+            if (c.flipX) v.u = 1 - v.u;
+            if (c.flipY) v.v = 1 - v.v;
+        }
+        h.begin();
+        h.renderer->submit(q);
+        h.end();
+        Pixel tl = h.at(5, 35), br = h.at(35, 5);
+        EXPECT_TRUE(near(tl, c.topLeft.r, c.topLeft.g, c.topLeft.b)) << c.what << " top-left " << tl;
+        EXPECT_TRUE(near(br, c.bottomRight.r, c.bottomRight.g, c.bottomRight.b)) << c.what << " bottom-right " << br;
+    }
+}
+
+TEST_F(GlRendererTest, VertexColourTintsTheTexture) {
+    RefPtr<Texture> tex(solidTexture(4, 4, Color4B(255, 255, 255, 255)));
+    h.begin();
+    h.renderer->submit(quad(Rect(0, 0, 64, 48), tex.get(), Color4B(255, 128, 0, 255)));
+    h.end();
+    EXPECT_TRUE(near(h.at(32, 24), 255, 128, 0)) << h.at(32, 24);
+}
+
+TEST_F(GlRendererTest, RotatedQuadFillsBothTriangles) {
+    // A diamond (a square turned 45 degrees) around (32, 24).
+    DrawQuad q = quad(Rect(0, 0, 1, 1), nullptr, Color4B(0, 255, 0, 255));
+    q.v[0].pos = Vec2(32, 8);   // bottom-left corner went to the bottom
+    q.v[1].pos = Vec2(48, 24);  // bottom-right to the right
+    q.v[2].pos = Vec2(16, 24);  // top-left to the left
+    q.v[3].pos = Vec2(32, 40);  // top-right to the top
+    h.begin();
+    h.renderer->submit(q);
+    h.end();
+    for (Vec2 p : {Vec2(32, 12), Vec2(44, 24), Vec2(20, 24), Vec2(32, 36), Vec2(32, 24)})
+        EXPECT_TRUE(near(h.at(static_cast<int>(p.x), static_cast<int>(p.y)), 0, 255, 0)) << p.x << "," << p.y;
+    for (Vec2 p : {Vec2(18, 10), Vec2(46, 38)})
+        EXPECT_TRUE(near(h.at(static_cast<int>(p.x), static_cast<int>(p.y)), 0, 0, 0)) << p.x << "," << p.y;
+}
+
+TEST_F(GlRendererTest, ClipRectangleLimitsTheQuad) {
+    h.begin();
+    DrawQuad q = quad(Rect(0, 0, 64, 48), nullptr, Color4B(255, 255, 0, 255));
+    q.clipped = true;
+    q.clip = Rect(8, 8, 16, 10);
+    h.renderer->submit(q);
+    h.renderer->submit(quad(Rect(40, 0, 8, 8), nullptr, Color4B(0, 255, 0, 255)));  // unclipped again
+    h.end();
+    EXPECT_TRUE(near(h.at(8, 8), 255, 255, 0));
+    EXPECT_TRUE(near(h.at(23, 17), 255, 255, 0));
+    EXPECT_TRUE(near(h.at(7, 8), 0, 0, 0));
+    EXPECT_TRUE(near(h.at(24, 17), 0, 0, 0));
+    EXPECT_TRUE(near(h.at(23, 18), 0, 0, 0));
+    EXPECT_TRUE(near(h.at(44, 4), 0, 255, 0)) << "the scissor must not leak into the next batch";
+}
+
+TEST(GlRendererScale, ScaleFactorMapsPointsToPixels) {
+    GlHarness h;
+    ASSERT_TRUE(h.open(32, 24, 2)) << h.error;
+    h.begin(Color4B(0, 0, 0, 255));
+    h.renderer->submit(quad(Rect(4, 4, 8, 6), nullptr, Color4B(255, 255, 255, 255)));
+    DrawQuad clipped = quad(Rect(0, 0, 32, 24), nullptr, Color4B(255, 0, 0, 255));
+    clipped.clipped = true;
+    clipped.clip = Rect(20, 10, 5, 5);
+    h.renderer->submit(clipped);
+    h.end();
+    ASSERT_EQ(h.pw, 64);
+    ASSERT_EQ(h.ph, 48);
+    EXPECT_TRUE(near(h.at(8, 8), 255, 255, 255));
+    EXPECT_TRUE(near(h.at(23, 19), 255, 255, 255));
+    EXPECT_TRUE(near(h.at(24, 19), 0, 0, 0));
+    EXPECT_TRUE(near(h.at(23, 20), 0, 0, 0));
+    EXPECT_TRUE(near(h.at(7, 8), 0, 0, 0));
+    // The clip rectangle scales too: points 20..25 are pixels 40..50.
+    EXPECT_TRUE(near(h.at(40, 20), 255, 0, 0));
+    EXPECT_TRUE(near(h.at(49, 29), 255, 0, 0));
+    EXPECT_TRUE(near(h.at(50, 29), 0, 0, 0));
+    EXPECT_TRUE(near(h.at(39, 20), 0, 0, 0));
+    AutoreleasePool::instance().drain();
+}
+
+// --- batching --------------------------------------------------------------
+
+class GlBatchTest : public GlRendererTest {
+protected:
+    void SetUp() override {
+        GlRendererTest::SetUp();
+        a.reset(solidTexture(8, 8, Color4B(255, 0, 0, 255), "sheet_a"));
+        b.reset(solidTexture(8, 8, Color4B(0, 255, 0, 255), "sheet_b"));
+    }
+    unsigned draw(const std::vector<DrawQuad>& quads) {
+        h.begin();
+        for (const DrawQuad& q : quads) h.renderer->submit(q);
+        h.renderer->endFrame();
+        return h.renderer->drawCallsLastFrame();
+    }
+    DrawQuad on(const RefPtr<Texture>& t, int i = 0) {
+        return quad(Rect(static_cast<float>(i % 60), static_cast<float>(i % 40), 4, 4), t.get());
+    }
+    RefPtr<Texture> a, b;
+};
+
+TEST_F(GlBatchTest, FiveHundredSpritesOfOneSheetAreOneDrawCall) {
+    std::vector<DrawQuad> quads;
+    for (int i = 0; i < 500; ++i) quads.push_back(on(a, i));
+    EXPECT_EQ(draw(quads), 1u);
+    EXPECT_EQ(h.renderer->quadsLastFrame(), 500u);
+}
+
+TEST_F(GlBatchTest, DrawCallsFollowChangesOfTextureBlendAndClip) {
+    struct Case {
+        const char* what;
+        std::vector<DrawQuad> quads;
+        unsigned calls;
+    };
+    std::vector<DrawQuad> interleaved, grouped;
+    for (int i = 0; i < 250; ++i) {
+        interleaved.push_back(on(a, i));
+        interleaved.push_back(on(b, i));
+    }
+    for (int i = 0; i < 250; ++i) grouped.push_back(on(a, i));
+    for (int i = 0; i < 250; ++i) grouped.push_back(on(b, i));
+    DrawQuad additive = on(a);
+    additive.blend = BlendMode::Additive;
+    DrawQuad clip1 = on(a), clip2 = on(a);
+    clip1.clipped = clip2.clipped = true;
+    clip1.clip = Rect(0, 0, 10, 10);
+    clip2.clip = Rect(0, 0, 20, 10);
+    DrawQuad colour = quad(Rect(0, 0, 5, 5));
+
+    const Case cases[] = {
+        {"nothing", {}, 0},
+        {"two sheets interleaved", interleaved, 500},
+        {"two sheets grouped", grouped, 2},
+        {"a b a runs", {on(a), on(a), on(b), on(b), on(b), on(a)}, 3},
+        {"blend change", {on(a), additive, additive, on(a)}, 3},
+        {"clip change", {on(a), clip1, clip1, clip2, on(a)}, 4},
+        {"colour quads batch together", {colour, colour, colour}, 1},
+        {"colour between sprites", {on(a), colour, on(a)}, 3},
+    };
+    for (const Case& c : cases) EXPECT_EQ(draw(c.quads), c.calls) << c.what;
+}
+
+TEST_F(GlBatchTest, BatchesLargerThanSixteenBitIndicesSplitAndStillDrawEverything) {
+    std::vector<DrawQuad> quads(20000, quad(Rect(0, 0, 1, 1), a.get()));
+    quads.back() = quad(Rect(50, 30, 6, 6), a.get());  // the last quad of the second batch
+    h.begin();
+    for (const DrawQuad& q : quads) h.renderer->submit(q);
+    h.end();
+    EXPECT_EQ(h.renderer->drawCallsLastFrame(), 2u);
+    EXPECT_TRUE(near(h.at(52, 32), 255, 0, 0)) << h.at(52, 32);
+}
+
+// --- texture lifetime -------------------------------------------------------
+
+TEST_F(GlRendererTest, TexturesUploadOnceAndAreFreedWithTheTexture) {
+    Texture* raw = solidTexture(4, 4, Color4B(9, 9, 9, 255), "lifetime");
+    raw->retain();
+    AutoreleasePool::instance().drain();
+    ASSERT_EQ(raw->referenceCount(), 1u);
+    for (int frame = 0; frame < 3; ++frame) {
+        h.begin();
+        h.renderer->submit(quad(Rect(0, 0, 4, 4), raw));
+        h.renderer->submit(quad(Rect(4, 4, 4, 4), raw));
+        h.end();
+    }
+    const std::uint32_t name = raw->backendHandle;
+    ASSERT_NE(name, 0u);
+    EXPECT_EQ(h.renderer->liveTextures(), 1u);
+    EXPECT_TRUE(glIsTexture(name));
+
+    raw->release();  // the cache dropped it
+    EXPECT_EQ(h.renderer->liveTextures(), 0u);
+    EXPECT_FALSE(glIsTexture(name));
+}
+
+TEST_F(GlRendererTest, TextureOutlivingTheRendererIsUploadedAgainByTheNextOne) {
+    RefPtr<Texture> tex(solidTexture(4, 4, Color4B(0, 200, 0, 255), "survivor"));
+    h.begin();
+    h.renderer->submit(quad(Rect(0, 0, 64, 48), tex.get()));
+    h.end();
+    ASSERT_NE(tex->backendHandle, 0u);
+
+    h.renderer = std::make_unique<GlRenderer>();
+    ASSERT_TRUE(h.renderer->init());
+    EXPECT_EQ(tex->backendHandle, 0u);
+    h.begin();
+    h.renderer->submit(quad(Rect(0, 0, 64, 48), tex.get()));
+    h.end();
+    EXPECT_TRUE(near(h.at(10, 10), 0, 200, 0)) << h.at(10, 10);
+}
+
+TEST_F(GlRendererTest, ContextRecreationUploadsTexturesAgain) {
+    RefPtr<Texture> tex(solidTexture(4, 4, Color4B(200, 0, 200, 255), "recreated"));
+    h.begin();
+    h.renderer->submit(quad(Rect(0, 0, 64, 48), tex.get()));
+    h.end();
+    h.renderer->contextRecreated();
+    EXPECT_EQ(h.renderer->liveTextures(), 0u);
+    h.begin();
+    h.renderer->submit(quad(Rect(0, 0, 64, 48), tex.get()));
+    h.end();
+    EXPECT_EQ(h.renderer->liveTextures(), 1u);
+    EXPECT_TRUE(near(h.at(10, 10), 200, 0, 200)) << h.at(10, 10);
+}
+
+}  // namespace
+}  // namespace eng::test
