@@ -1,0 +1,58 @@
+// A renderer that draws nothing and keeps the last frame's draw list, for
+// tests and the headless platform.  Draw calls are counted as a batching
+// renderer would issue them: a new call whenever texture, blend mode or clip
+// changes between consecutive quads.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+struct RecordedQuad {
+    DrawQuad quad;
+    std::string textureName;  // "" for colour quads
+    // Axis-aligned bounds of the quad in world points.
+    Rect bounds() const;
+    // Centre of the bounds.
+    Vec2 center() const;
+    // Colour and opacity (all four corners share them).
+    Color4B color() const { return quad.v[0].color; }
+    std::uint8_t opacity() const { return quad.v[0].color.a; }
+};
+
+class RecordingRenderer : public Renderer {
+public:
+    void beginFrame(const FrameInfo& info) override;
+    void submit(const DrawQuad& quad) override;
+    void endFrame() override;
+    unsigned drawCallsLastFrame() const override { return drawCallsLast_; }
+
+    // The last finished frame, in draw order.
+    const std::vector<RecordedQuad>& quads() const { return last_; }
+    std::size_t quadCount() const { return last_.size(); }
+    const FrameInfo& frameInfo() const { return lastInfo_; }
+    std::uint64_t framesRecorded() const { return frames_; }
+
+    std::vector<const RecordedQuad*> findByFrameName(const std::string& frameName) const;
+    std::vector<const RecordedQuad*> findByTextureName(const std::string& textureName) const;
+    std::vector<const RecordedQuad*> findByNode(const Node* node) const;
+    // Position of the node's first quad in the draw list, or -1.
+    int indexOfNode(const Node* node) const;
+    // Position of the first quad with that frame name, or -1.
+    int indexOfFrame(const std::string& frameName) const;
+    // The topmost quad whose bounds contain the point, or nullptr.
+    const RecordedQuad* topmostAt(Vec2 worldPoint) const;
+
+private:
+    std::vector<RecordedQuad> current_, last_;
+    FrameInfo info_{}, lastInfo_{};
+    unsigned drawCalls_ = 0, drawCallsLast_ = 0;
+    bool inFrame_ = false;
+    std::uint64_t frames_ = 0;
+};
+
+}  // namespace eng

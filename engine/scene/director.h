@@ -1,0 +1,129 @@
+// The director: the scene stack, the frame loop and the engine-wide services
+// (scheduler, action manager, touch and back-key dispatchers, renderer).
+//
+// One frame, mainLoop(dt):
+//   1. unless paused or stopped: actions step, then per-frame updates, then
+//      timed schedules (all by dt);
+//   2. a pending scene change takes effect: the outgoing scene exits (and is
+//      cleaned up and released when it was popped or replaced), the incoming
+//      one enters;
+//   3. unless stopped: the running scene is visited into the renderer;
+//   4. the autorelease pool is drained.
+// So runWithScene / pushScene / popScene / replaceScene only schedule the
+// change: a scene may pop itself from a touch handler, a schedule or an
+// action's call-back and stays intact until that code has returned.  The
+// scene stack itself changes at once (sceneCount() sees it), runningScene()
+// at step 2.  Popping the last scene ends the director.
+//
+// pause() stops step 1 while frames still draw; stopAnimation() stops the
+// whole frame (mainLoop does nothing but drain the pool) until
+// startAnimation().  The first frame after resume() or startAnimation()
+// advances by 0, so time spent paused or in the background is not replayed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "engine/core/ref.h"
+#include "engine/input/keypad.h"
+#include "engine/input/touch.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/action_manager.h"
+#include "engine/scene/scheduler.h"
+
+namespace eng {
+
+class Scene;
+
+class Director {
+public:
+    static Director& instance();
+
+    // --- scenes ----------------------------------------------------------------
+    void runWithScene(Scene* scene);
+    void pushScene(Scene* scene);
+    // Pops the top scene; the one under it comes back.  With one scene left
+    // this ends the director.
+    void popScene();
+    void replaceScene(Scene* scene);
+    Scene* runningScene() const { return running_.get(); }
+    std::size_t sceneCount() const { return stack_.size(); }
+
+    // --- window and resolution --------------------------------------------------
+    // The window in points (the platform sets it; keeps eng::display in step).
+    Size winSize() const;
+    Size winSizeInPixels() const;
+    void setWinSize(Size points);
+    // Pixels per point; keeps eng::display in step.
+    float contentScaleFactor() const;
+    void setContentScaleFactor(float factor);
+    // High-resolution resources: records the wish; true when the content
+    // scale factor is 2 (the platform decides the factor).
+    bool enableRetinaDisplay(bool enabled);
+    bool isRetinaDisplay() const;
+
+    // --- frame loop ---------------------------------------------------------------
+    void setAnimationInterval(double seconds);
+    double animationInterval() const { return animationInterval_; }
+    void pause();
+    void resume();
+    bool isPaused() const { return paused_; }
+    void stopAnimation();
+    void startAnimation();
+    bool isAnimating() const { return animating_; }
+    // Asks the platform to end the application; frames stop.
+    void end();
+    bool isEnded() const { return ended_; }
+    // One frame (see the top of this file).
+    void mainLoop(float dt);
+    std::uint64_t frameCount() const { return frames_; }
+    // Seconds advanced by the scheduler and actions so far.
+    double totalTime() const { return totalTime_; }
+
+    // --- services -----------------------------------------------------------------
+    void setRenderer(Renderer* renderer) { renderer_ = renderer; }
+    Renderer* renderer() const { return renderer_; }
+    void setClearColor(Color4B color) { clearColor_ = color; }
+    Color4B clearColor() const { return clearColor_; }
+    TouchDispatcher& touchDispatcher() { return touch_; }
+    KeypadDispatcher& keypadDispatcher() { return keypad_; }
+    Scheduler& scheduler() { return scheduler_; }
+    ActionManager& actionManager() { return actions_; }
+
+    // Drops every scene (exit and clean-up), every schedule, action and
+    // handler, and returns to the start state (for tests and restarts).
+    // The window size and scale factor are kept; the renderer is unset.
+    void reset();
+
+private:
+    Director();
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
+
+    void applyPendingScene();
+    void drawScene();
+
+    std::vector<RefPtr<Scene>> stack_;  // bottom first; the top is shown next
+    RefPtr<Scene> running_;              // the scene that has entered
+
+    Renderer* renderer_ = nullptr;
+    Color4B clearColor_{0, 0, 0, 255};
+    TouchDispatcher touch_;
+    KeypadDispatcher keypad_;
+    Scheduler scheduler_;
+    ActionManager actions_;
+
+    double animationInterval_ = 1.0 / 60;
+    bool paused_ = false;
+    bool animating_ = true;
+    bool ended_ = false;
+    bool retina_ = false;
+    bool nextDeltaZero_ = false;
+    std::uint64_t frames_ = 0;
+    double totalTime_ = 0;
+};
+
+}  // namespace eng
