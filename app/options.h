@@ -1,0 +1,35 @@
+// The command line of the pelvar executable.
+//
+// Options are a table (options.cpp): adding one means adding a row with its
+// name, its argument, its help line and what it sets.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace pelvar {
+
+struct AppOptions {
+    // Window
+    int widthPoints = 960;
+    int heightPoints = 640;
+    float scaleFactor = 1;
+    // Headless run
+    bool headless = false;
+    int frames = 0;                 // 0: until the window closes (desktop)
+    std::string script;             // headless input script
+    std::string screenshot;         // PNG of the last frame
+    std::vector<std::pair<int, std::string>> screenshotsAt;  // frame (1-based), PNG
+    // Content and scene
+    std::string contentRoot;        // "" = the repository's content/
+    std::string scene = "gallery";
+    bool help = false;
+};
+
+// Parses argv into `out`.  False with a message in `error` on an unknown
+// option, a missing argument or a bad value.
+bool parseOptions(int argc, const char* const* argv, AppOptions& out, std::string& error);
+std::string usageText();
+
+}  // namespace pelvar
