@@ -46,6 +46,8 @@ public:
     static PlistValue makeInteger(std::int64_t i);
     static PlistValue makeReal(double d);
     static PlistValue makeBool(bool b);
+    // A date, data or UID: present, but no typed read applies to it.
+    static PlistValue makeOther();
     PlistValue& set(const std::string& key, PlistValue v);
     PlistValue& append(PlistValue v);
 

@@ -21,6 +21,10 @@ public:
                                Size originalSizeInPixels, std::string name = "");
     // The whole texture as one frame.
     static SpriteFrame* createWithTexture(Texture* texture, std::string name = "");
+    // A rectangle (pixels, top-left origin, unrotated, untrimmed) of a PNG
+    // loaded through the texture cache.  nullptr with a log line naming the
+    // file when it cannot be read or the rectangle leaves the picture.
+    static SpriteFrame* createWithFile(const std::string& texturePath, Rect rectInPixels, std::string name = "");
 
     Texture* texture() const { return texture_.get(); }
     const Rect& rectInPixels() const { return rect_; }
@@ -52,6 +56,8 @@ public:
     // Loads (once) and returns the texture of a PNG under the content root;
     // nullptr with a log line naming the file when it cannot be read.
     Texture* addImage(const std::string& path);
+    // The same without the log line; `error` says why on failure.
+    Texture* addImage(const std::string& path, std::string& error);
     Texture* textureForKey(const std::string& path) const;
     void removeTextureForKey(const std::string& path);
     void removeAllTextures();
@@ -81,10 +87,15 @@ public:
 
 private:
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
+    // The frame names each loaded sheet added, so removal works even when
+    // the sheet file has gone since.
+    std::map<std::string, std::vector<std::string>> sheetFrames_;
 };
 
 class Animation : public Ref {
 public:
+    // Null frames (names that were not found) are dropped with a log line;
+    // with no frame left there is no animation (nullptr).
     static Animation* create(const std::vector<SpriteFrame*>& frames, float delayPerUnit, unsigned loops = 1);
     const std::vector<RefPtr<SpriteFrame>>& frames() const { return frames_; }
     float delayPerUnit() const { return delay_; }

@@ -23,6 +23,9 @@ public:
                                    std::string name);
     // Decodes a PNG file under the content root; nullptr (with a log line) on failure.
     static Texture* createFromFile(const std::string& path);
+    // The same without the log line: on failure `error` says why (for a
+    // caller that reports the failure in its own words).
+    static Texture* createFromFile(const std::string& path, std::string& error);
 
     ~Texture() override;
 

@@ -1,0 +1,282 @@
+#include "engine/resources/sprite_frame.h"
+
+#include <cmath>
+
+#include "engine/core/display.h"
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/resources/plist.h"
+
+namespace eng {
+namespace {
+
+float toPoints(float pixels) { return pixels / display::contentScaleFactor(); }
+
+bool finite(const Rect& r) {
+    return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
+           std::isfinite(r.size.height);
+}
+
+// The area a frame covers in its texture: a rotated frame is stored turned
+// a quarter, so it covers h × w there.
+Rect coveredRect(const Rect& r, bool rotated) {
+    return rotated ? Rect(r.origin.x, r.origin.y, r.size.height, r.size.width) : r;
+}
+
+bool insideTexture(const Rect& covered, const Texture& t) {
+    return finite(covered) && covered.origin.x >= 0 && covered.origin.y >= 0 && covered.size.width >= 0 &&
+           covered.size.height >= 0 && covered.maxX() <= static_cast<float>(t.pixelsWide()) &&
+           covered.maxY() <= static_cast<float>(t.pixelsHigh());
+}
+
+// "dir/name.plist" -> "dir/name.png"; any other name gets ".png" appended.
+std::string defaultTexturePath(const std::string& plistPath) {
+    const std::string ext = ".plist";
+    if (plistPath.size() >= ext.size() && plistPath.compare(plistPath.size() - ext.size(), ext.size(), ext) == 0)
+        return plistPath.substr(0, plistPath.size() - ext.size()) + ".png";
+    return plistPath + ".png";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- SpriteFrame
+
+SpriteFrame* SpriteFrame::create(Texture* texture, Rect rectInPixels, bool rotated, Vec2 offsetInPixels,
+                                 Size originalSizeInPixels, std::string name) {
+    return createAutoreleased<SpriteFrame>(texture, rectInPixels, rotated, offsetInPixels, originalSizeInPixels,
+                                           std::move(name));
+}
+
+SpriteFrame* SpriteFrame::createWithTexture(Texture* texture, std::string name) {
+    if (!texture) return nullptr;
+    const Size px(static_cast<float>(texture->pixelsWide()), static_cast<float>(texture->pixelsHigh()));
+    return create(texture, Rect(Vec2(0, 0), px), false, Vec2(0, 0), px, std::move(name));
+}
+
+SpriteFrame* SpriteFrame::createWithFile(const std::string& texturePath, Rect rectInPixels, std::string name) {
+    std::string error;
+    Texture* texture = TextureCache::instance().addImage(texturePath, error);
+    if (!texture) {
+        log("sprite frame %s: texture %s %s", name.c_str(), texturePath.c_str(), error.c_str());
+        return nullptr;
+    }
+    return create(texture, rectInPixels, false, Vec2(0, 0), rectInPixels.size, std::move(name));
+}
+
+bool SpriteFrame::init(Texture* texture, Rect rectInPixels, bool rotated, Vec2 offsetInPixels,
+                       Size originalSizeInPixels, std::string name) {
+    if (!texture) {
+        log("sprite frame %s: no texture", name.c_str());
+        return false;
+    }
+    // A rectangle beyond the picture would sample memory that is not ours
+    // when the renderer reads the pixels back.
+    if (!insideTexture(coveredRect(rectInPixels, rotated), *texture)) {
+        log("sprite frame %s: rectangle {{%g,%g},{%g,%g}} lies outside texture %s (%dx%d)", name.c_str(),
+            static_cast<double>(rectInPixels.origin.x), static_cast<double>(rectInPixels.origin.y),
+            static_cast<double>(rectInPixels.size.width), static_cast<double>(rectInPixels.size.height),
+            texture->name().c_str(), texture->pixelsWide(), texture->pixelsHigh());
+        return false;
+    }
+    texture_.reset(texture);
+    rect_ = rectInPixels;
+    rotated_ = rotated;
+    offset_ = offsetInPixels;
+    original_ = originalSizeInPixels;
+    name_ = std::move(name);
+    return true;
+}
+
+Rect SpriteFrame::rect() const {
+    return Rect(toPoints(rect_.origin.x), toPoints(rect_.origin.y), toPoints(rect_.size.width),
+                toPoints(rect_.size.height));
+}
+
+Vec2 SpriteFrame::offset() const { return Vec2(toPoints(offset_.x), toPoints(offset_.y)); }
+
+Size SpriteFrame::originalSize() const { return Size(toPoints(original_.width), toPoints(original_.height)); }
+
+// ---------------------------------------------------------------- TextureCache
+
+TextureCache& TextureCache::instance() {
+    static TextureCache cache;
+    return cache;
+}
+
+Texture* TextureCache::addImage(const std::string& path) {
+    std::string error;
+    Texture* t = addImage(path, error);
+    if (!t) log("texture %s: %s", path.c_str(), error.c_str());
+    return t;
+}
+
+Texture* TextureCache::addImage(const std::string& path, std::string& error) {
+    error.clear();
+    if (Texture* t = textureForKey(path)) return t;
+    Texture* t = Texture::createFromFile(path, error);
+    if (t) textures_[path] = t;
+    return t;
+}
+
+Texture* TextureCache::textureForKey(const std::string& path) const {
+    auto it = textures_.find(path);
+    return it == textures_.end() ? nullptr : it->second.get();
+}
+
+void TextureCache::removeTextureForKey(const std::string& path) { textures_.erase(path); }
+
+void TextureCache::removeAllTextures() { textures_.clear(); }
+
+// ---------------------------------------------------------------- SpriteFrameCache
+
+SpriteFrameCache& SpriteFrameCache::instance() {
+    static SpriteFrameCache cache;
+    return cache;
+}
+
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
+    PlistValue root;
+    if (!readPlistFile(plistPath, root)) return false;  // the reader logged the file
+    const PlistValue* frames = root.find("frames");
+    if (!frames || !frames->isDict()) {
+        log("sprite sheet %s: no frames dictionary", plistPath.c_str());
+        return false;
+    }
+
+    std::string texturePath = defaultTexturePath(plistPath);
+    if (const PlistValue* meta = root.find("metadata"); meta && meta->isDict()) {
+        const std::int64_t format = meta->find("format") ? meta->find("format")->asInteger(-1) : 2;
+        if (format != 1 && format != 2) {
+            log("sprite sheet %s: format %lld is not supported (1 or 2)", plistPath.c_str(),
+                static_cast<long long>(format));
+            return false;
+        }
+        const std::string name = meta->stringFor("textureFileName");
+        if (!name.empty()) texturePath = name.front() == '/' ? name : files::directoryOf(plistPath) + name;
+    }
+
+    std::string error;
+    Texture* texture = TextureCache::instance().addImage(texturePath, error);
+    if (!texture) {
+        log("sprite sheet %s: texture %s %s; no frames added", plistPath.c_str(), texturePath.c_str(),
+            error.c_str());
+        return false;
+    }
+
+    std::vector<std::string> added;
+    for (const auto& [name, desc] : frames->dict()) {
+        float x = 0, y = 0, w = 0, h = 0;
+        if (!desc.isDict() || !parsePlistRect(desc.stringFor("frame"), x, y, w, h) || w < 0 || h < 0) {
+            log("sprite sheet %s: frame %s has no readable rectangle, skipped", plistPath.c_str(), name.c_str());
+            continue;
+        }
+        const bool rotated = desc.boolFor("rotated");
+        float ox = 0, oy = 0;
+        if (const PlistValue* off = desc.find("offset"); off && !parsePlistPoint(off->asString(), ox, oy)) {
+            log("sprite sheet %s: frame %s has a malformed offset, skipped", plistPath.c_str(), name.c_str());
+            continue;
+        }
+        float sw = w, sh = h;
+        if (const PlistValue* src = desc.find("sourceSize");
+            src && (!parsePlistPoint(src->asString(), sw, sh) || sw < 0 || sh < 0)) {
+            log("sprite sheet %s: frame %s has a malformed sourceSize, skipped", plistPath.c_str(), name.c_str());
+            continue;
+        }
+        const Rect rect(x, y, w, h);
+        if (!insideTexture(coveredRect(rect, rotated), *texture)) {
+            log("sprite sheet %s: frame %s lies outside texture %s (%dx%d), skipped", plistPath.c_str(),
+                name.c_str(), texturePath.c_str(), texture->pixelsWide(), texture->pixelsHigh());
+            continue;
+        }
+        SpriteFrame* frame = SpriteFrame::create(texture, rect, rotated, Vec2(ox, oy), Size(sw, sh), name);
+        if (!frame) continue;  // init logged why
+        frames_[name] = frame;
+        added.push_back(name);
+    }
+    sheetFrames_[plistPath] = std::move(added);
+    return true;
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistPath) {
+    auto sheet = sheetFrames_.find(plistPath);
+    if (sheet != sheetFrames_.end()) {
+        for (const std::string& name : sheet->second) frames_.erase(name);
+        sheetFrames_.erase(sheet);
+        return;
+    }
+    // Not loaded through this cache: go by the names the file lists.
+    PlistValue root;
+    if (!readPlistFile(plistPath, root)) return;
+    if (const PlistValue* frames = root.find("frames"); frames && frames->isDict()) {
+        for (const auto& kv : frames->dict()) frames_.erase(kv.first);
+    }
+}
+
+void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
+    if (frame) frames_[name] = frame;
+}
+
+void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) { frames_.erase(name); }
+
+SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const {
+    SpriteFrame* f = findSpriteFrame(name);
+    if (!f) log("sprite frame %s: not in the frame cache", name.c_str());
+    return f;
+}
+
+SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
+    auto it = frames_.find(name);
+    return it == frames_.end() ? nullptr : it->second.get();
+}
+
+void SpriteFrameCache::removeAll() {
+    frames_.clear();
+    sheetFrames_.clear();
+}
+
+// ---------------------------------------------------------------- Animation
+
+Animation* Animation::create(const std::vector<SpriteFrame*>& frames, float delayPerUnit, unsigned loops) {
+    return createAutoreleased<Animation>(frames, delayPerUnit, loops);
+}
+
+bool Animation::init(const std::vector<SpriteFrame*>& frames, float delayPerUnit, unsigned loops) {
+    frames_.clear();
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (frames[i]) {
+            frames_.emplace_back(frames[i]);
+        } else {
+            log("animation: frame %zu of %zu is missing, skipped", i + 1, frames.size());
+        }
+    }
+    if (frames_.empty()) {
+        log("animation: no frames");
+        return false;
+    }
+    // A negative or NaN delay would run the animation backwards in time.
+    delay_ = std::isfinite(delayPerUnit) && delayPerUnit > 0 ? delayPerUnit : 0;
+    loops_ = loops;
+    return true;
+}
+
+// ---------------------------------------------------------------- AnimationCache
+
+AnimationCache& AnimationCache::instance() {
+    static AnimationCache cache;
+    return cache;
+}
+
+void AnimationCache::addAnimation(Animation* animation, const std::string& name) {
+    if (animation) animations_[name] = animation;
+}
+
+Animation* AnimationCache::animationByName(const std::string& name) const {
+    auto it = animations_.find(name);
+    return it == animations_.end() ? nullptr : it->second.get();
+}
+
+void AnimationCache::removeAnimationByName(const std::string& name) { animations_.erase(name); }
+
+void AnimationCache::removeAll() { animations_.clear(); }
+
+}  // namespace eng
