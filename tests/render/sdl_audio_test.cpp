@@ -72,6 +72,9 @@ TEST_F(SdlAudioTest, EffectsGetDistinctIdsAndStaleIdsTouchNothing) {
     EXPECT_EQ(Mix_Playing(-1), 2) << "b and c play on";
     backend->stopEffect(b);
     EXPECT_EQ(Mix_Playing(-1), 1);
+    // SDL_mixer stamps a pause with SDL_GetTicks() and reads a stamp of 0
+    // as "not paused", so a pause in the very first millisecond is lost.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
     backend->pauseAllEffects();
     EXPECT_EQ(Mix_Paused(-1), 1);
     backend->resumeAllEffects();

@@ -141,11 +141,4 @@ std::unique_ptr<AudioBackend> openSdlMixerBackend() {
     return std::make_unique<SdlMixerBackend>();
 }
 
-bool installSdlAudio() {
-    auto b = openSdlMixerBackend();
-    if (!b) return false;
-    audio::setBackend(std::move(b));
-    return true;
-}
-
 }  // namespace eng
