@@ -85,8 +85,8 @@ public:
     void enterBackground();
     void enterForeground();
 
-    // Parses then runs a script; false (and `error`) on a bad line or when
-    // nothing was launched.  Stops early once the director ends.
+    // Parses then runs a script; false (and `error`) on a bad line, in which
+    // case nothing runs.  Stops early once the director ends.
     bool runScript(const std::string& text, std::string* error = nullptr);
     bool runScriptFile(const std::string& path, std::string* error = nullptr);
 

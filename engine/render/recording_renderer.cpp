@@ -1,0 +1,96 @@
+#include "engine/render/recording_renderer.h"
+
+#include <algorithm>
+
+#include "engine/resources/texture.h"
+
+namespace eng {
+
+Rect RecordedQuad::bounds() const {
+    float x0 = quad.v[0].pos.x, x1 = x0, y0 = quad.v[0].pos.y, y1 = y0;
+    for (const QuadVertex& v : quad.v) {
+        x0 = std::min(x0, v.pos.x);
+        x1 = std::max(x1, v.pos.x);
+        y0 = std::min(y0, v.pos.y);
+        y1 = std::max(y1, v.pos.y);
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+Vec2 RecordedQuad::center() const {
+    Rect b = bounds();
+    return Vec2(b.midX(), b.midY());
+}
+
+void RecordingRenderer::beginFrame(const FrameInfo& info) {
+    current_.clear();
+    info_ = info;
+    drawCalls_ = 0;
+    inFrame_ = true;
+}
+
+void RecordingRenderer::submit(const DrawQuad& quad) {
+    if (!inFrame_) return;
+    bool newCall = current_.empty();
+    if (!newCall) {
+        const DrawQuad& prev = current_.back().quad;
+        newCall = prev.texture != quad.texture || prev.blend != quad.blend || prev.clipped != quad.clipped ||
+                  (quad.clipped && !(prev.clip == quad.clip));
+    }
+    if (newCall) ++drawCalls_;
+    RecordedQuad r;
+    r.quad = quad;
+    if (quad.texture) r.textureName = quad.texture->name();
+    current_.push_back(std::move(r));
+}
+
+void RecordingRenderer::endFrame() {
+    if (!inFrame_) return;
+    inFrame_ = false;
+    last_.swap(current_);
+    current_.clear();
+    lastInfo_ = info_;
+    drawCallsLast_ = drawCalls_;
+    ++frames_;
+}
+
+std::vector<const RecordedQuad*> RecordingRenderer::findByFrameName(const std::string& frameName) const {
+    std::vector<const RecordedQuad*> out;
+    for (const RecordedQuad& q : last_)
+        if (q.quad.frameName == frameName) out.push_back(&q);
+    return out;
+}
+
+std::vector<const RecordedQuad*> RecordingRenderer::findByTextureName(const std::string& textureName) const {
+    std::vector<const RecordedQuad*> out;
+    for (const RecordedQuad& q : last_)
+        if (q.textureName == textureName) out.push_back(&q);
+    return out;
+}
+
+std::vector<const RecordedQuad*> RecordingRenderer::findByNode(const Node* node) const {
+    std::vector<const RecordedQuad*> out;
+    for (const RecordedQuad& q : last_)
+        if (q.quad.node == node) out.push_back(&q);
+    return out;
+}
+
+int RecordingRenderer::indexOfNode(const Node* node) const {
+    for (std::size_t i = 0; i < last_.size(); ++i)
+        if (last_[i].quad.node == node) return static_cast<int>(i);
+    return -1;
+}
+
+int RecordingRenderer::indexOfFrame(const std::string& frameName) const {
+    for (std::size_t i = 0; i < last_.size(); ++i)
+        if (last_[i].quad.frameName == frameName) return static_cast<int>(i);
+    return -1;
+}
+
+const RecordedQuad* RecordingRenderer::topmostAt(Vec2 worldPoint) const {
+    for (auto it = last_.rbegin(); it != last_.rend(); ++it)
+        if (it->bounds().containsPoint(worldPoint)) return &*it;
+    return nullptr;
+}
+
+}  // namespace eng

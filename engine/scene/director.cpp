@@ -1,0 +1,198 @@
+#include "engine/scene/director.h"
+
+#include <algorithm>
+
+#include "engine/core/display.h"
+#include "engine/core/log.h"
+#include "engine/scene/layer.h"
+
+namespace eng {
+
+Director& Director::instance() {
+    // Never destroyed: nodes freed during process exit still reach it.
+    static Director* director = new Director();
+    return *director;
+}
+
+Director::Director() = default;
+Director::~Director() = default;
+
+// --- scenes ---------------------------------------------------------------------------
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        log("runWithScene: null scene ignored");
+        return;
+    }
+    if (!stack_.empty()) {
+        log("runWithScene: a scene already runs; use replaceScene");
+        return;
+    }
+    ended_ = false;
+    stack_.emplace_back(scene);
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) {
+        log("pushScene: null scene ignored");
+        return;
+    }
+    if (std::find(stack_.begin(), stack_.end(), RefPtr<Scene>(scene)) != stack_.end()) {
+        log("pushScene: the scene is already on the stack; ignored");
+        return;
+    }
+    stack_.emplace_back(scene);
+}
+
+void Director::popScene() {
+    if (stack_.empty()) return;
+    stack_.pop_back();
+    if (stack_.empty()) end();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        log("replaceScene: null scene ignored");
+        return;
+    }
+    if (stack_.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    if (std::find(stack_.begin(), stack_.end() - 1, RefPtr<Scene>(scene)) != stack_.end() - 1) {
+        log("replaceScene: the scene is already on the stack; ignored");
+        return;
+    }
+    stack_.back() = RefPtr<Scene>(scene);
+}
+
+void Director::applyPendingScene() {
+    Scene* top = stack_.empty() ? nullptr : stack_.back().get();
+    if (top == running_.get()) return;
+    RefPtr<Scene> outgoing = running_;
+    running_.reset(top);
+    if (outgoing) {
+        if (outgoing->isRunning()) outgoing->onExit();
+        // A scene that left the stack is finished: stop all it runs.
+        if (std::find(stack_.begin(), stack_.end(), outgoing) == stack_.end()) outgoing->cleanup();
+    }
+    if (top && !top->isRunning()) top->onEnter();
+}
+
+// --- window -----------------------------------------------------------------------------
+
+Size Director::winSize() const { return display::windowSize(); }
+
+Size Director::winSizeInPixels() const {
+    Size s = display::windowSize();
+    float f = display::contentScaleFactor();
+    return Size(s.width * f, s.height * f);
+}
+
+void Director::setWinSize(Size points) { display::setWindowSize(points); }
+
+float Director::contentScaleFactor() const { return display::contentScaleFactor(); }
+
+void Director::setContentScaleFactor(float factor) {
+    if (!(factor > 0)) {
+        log("setContentScaleFactor: %f ignored", static_cast<double>(factor));
+        return;
+    }
+    display::setContentScaleFactor(factor);
+}
+
+bool Director::enableRetinaDisplay(bool enabled) {
+    retina_ = enabled;
+    return isRetinaDisplay();
+}
+
+bool Director::isRetinaDisplay() const { return retina_ && display::contentScaleFactor() == 2.0f; }
+
+// --- frame loop ----------------------------------------------------------------------------
+
+void Director::setAnimationInterval(double seconds) {
+    if (seconds > 0) animationInterval_ = seconds;
+}
+
+void Director::pause() { paused_ = true; }
+
+void Director::resume() {
+    if (!paused_) return;
+    paused_ = false;
+    nextDeltaZero_ = true;
+}
+
+void Director::stopAnimation() { animating_ = false; }
+
+void Director::startAnimation() {
+    if (animating_) return;
+    animating_ = true;
+    nextDeltaZero_ = true;
+}
+
+void Director::end() { ended_ = true; }
+
+void Director::mainLoop(float dt) {
+    if (ended_ || !animating_) {
+        AutoreleasePool::instance().drain();
+        return;
+    }
+    if (nextDeltaZero_) {
+        dt = 0;
+        nextDeltaZero_ = false;
+    }
+    if (!(dt >= 0)) dt = 0;
+    if (!paused_) {
+        totalTime_ += dt;
+        actions_.update(dt);
+        scheduler_.update(dt);
+    }
+    applyPendingScene();
+    drawScene();
+    ++frames_;
+    AutoreleasePool::instance().drain();
+}
+
+void Director::drawScene() {
+    if (!renderer_) return;
+    FrameInfo info;
+    info.windowPoints = display::windowSize();
+    info.contentScaleFactor = display::contentScaleFactor();
+    info.clearColor = clearColor_;
+    renderer_->beginFrame(info);
+    if (running_) {
+        DrawState root;
+        root.renderer = renderer_;
+        running_->visit(root);
+    }
+    renderer_->endFrame();
+}
+
+void Director::reset() {
+    RefPtr<Scene> outgoing = running_;
+    running_.reset();
+    std::vector<RefPtr<Scene>> old;
+    old.swap(stack_);
+    if (outgoing && outgoing->isRunning()) outgoing->onExit();
+    for (auto& s : old) s->cleanup();
+    if (outgoing) outgoing->cleanup();
+    outgoing.reset();
+    old.clear();
+    actions_.removeAllActions();
+    scheduler_.unscheduleAll();
+    touch_.removeAllDelegates();
+    keypad_.removeAllDelegates();
+    AutoreleasePool::instance().drain();
+    renderer_ = nullptr;
+    clearColor_ = Color4B(0, 0, 0, 255);
+    animationInterval_ = 1.0 / 60;
+    paused_ = false;
+    animating_ = true;
+    ended_ = false;
+    retina_ = false;
+    nextDeltaZero_ = false;
+    frames_ = 0;
+    totalTime_ = 0;
+}
+
+}  // namespace eng

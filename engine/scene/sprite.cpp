@@ -1,0 +1,214 @@
+#include "engine/scene/sprite.h"
+
+#include <utility>
+
+#include "engine/core/display.h"
+#include "engine/core/log.h"
+
+namespace eng {
+
+namespace {
+
+template <class F>
+Sprite* makeSprite(F&& initialise) {
+    auto* s = new (std::nothrow) Sprite();
+    if (s && initialise(*s)) {
+        s->autorelease();
+        return s;
+    }
+    delete s;
+    return nullptr;
+}
+
+const std::string& emptyName() {
+    static const std::string empty;
+    return empty;
+}
+
+}  // namespace
+
+Sprite::Sprite() { setAnchorPoint(Vec2(0.5f, 0.5f)); }
+
+Sprite::~Sprite() = default;
+
+Sprite* Sprite::create() {
+    return makeSprite([](Sprite& s) { return s.init(); });
+}
+
+Sprite* Sprite::create(const std::string& file) {
+    return makeSprite([&](Sprite& s) { return s.initWithFile(file); });
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
+    return makeSprite([&](Sprite& s) { return s.initWithSpriteFrameName(frameName); });
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    return makeSprite([&](Sprite& s) { return s.initWithSpriteFrame(frame); });
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture) {
+    return makeSprite([&](Sprite& s) { return s.initWithTexture(texture); });
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rectInPoints) {
+    return makeSprite([&](Sprite& s) { return s.initWithTexture(texture, rectInPoints); });
+}
+
+bool Sprite::init() {
+    frame_.reset();
+    setContentSize(Size());
+    return Node::init();
+}
+
+bool Sprite::initWithFile(const std::string& file) {
+    Texture* tex = TextureCache::instance().addImage(file);
+    if (!tex) return false;  // the cache has logged the file
+    SpriteFrame* frame = SpriteFrame::createWithTexture(tex, file);
+    return initWithSpriteFrame(frame);
+}
+
+bool Sprite::initWithSpriteFrameName(const std::string& frameName) {
+    SpriteFrame* frame = SpriteFrameCache::instance().spriteFrameByName(frameName);
+    if (!frame) return false;  // the cache has logged the name
+    return initWithSpriteFrame(frame);
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame || !frame->texture()) return false;
+    if (!Node::init()) return false;
+    setDisplayFrame(frame);
+    return true;
+}
+
+bool Sprite::initWithTexture(Texture* texture) {
+    if (!texture) return false;
+    return initWithSpriteFrame(SpriteFrame::createWithTexture(texture));
+}
+
+bool Sprite::initWithTexture(Texture* texture, const Rect& rectInPoints) {
+    if (!texture) return false;
+    const float f = display::contentScaleFactor();
+    Rect px(rectInPoints.origin.x * f, rectInPoints.origin.y * f, rectInPoints.size.width * f,
+            rectInPoints.size.height * f);
+    if (px.minX() < 0 || px.minY() < 0 || px.size.width <= 0 || px.size.height <= 0 ||
+        px.maxX() > static_cast<float>(texture->pixelsWide()) + 0.5f ||
+        px.maxY() > static_cast<float>(texture->pixelsHigh()) + 0.5f) {
+        log("Sprite: rectangle outside texture %s", texture->name().c_str());
+        return false;
+    }
+    return initWithSpriteFrame(SpriteFrame::create(texture, px, false, Vec2(), px.size));
+}
+
+void Sprite::setDisplayFrame(SpriteFrame* frame) {
+    if (!frame) return;
+    frame_.reset(frame);
+    setContentSize(frame->originalSize());
+}
+
+bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const { return frame && frame_.get() == frame; }
+
+const std::string& Sprite::frameName() const { return frame_ ? frame_->name() : emptyName(); }
+
+Texture* Sprite::texture() const { return frame_ ? frame_->texture() : nullptr; }
+
+Rect Sprite::quadRect() const {
+    if (!frame_) return Rect();
+    Rect r = frame_->rect();
+    Size orig = frame_->originalSize();
+    Vec2 off = frame_->offset();
+    if (flipX_) off.x = -off.x;
+    if (flipY_) off.y = -off.y;
+    return Rect((orig.width - r.size.width) / 2 + off.x, (orig.height - r.size.height) / 2 + off.y, r.size.width,
+                r.size.height);
+}
+
+DrawQuad Sprite::makeQuad(const DrawState& state) const {
+    DrawQuad q;
+    q.node = this;
+    q.texture = texture();
+    q.frameName = frameName();
+    q.blend = blend_;
+    q.clipped = state.clipped;
+    q.clip = state.clip;
+
+    const Rect r = quadRect();
+    const Vec2 corners[4] = {{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
+    const Color3B c = effectiveColor(state);
+    const Color4B col(c.r, c.g, c.b, effectiveOpacity(state));
+    for (int i = 0; i < 4; ++i) {
+        q.v[i].pos = state.transform.apply(corners[i]);
+        q.v[i].color = col;
+    }
+
+    const Texture* tex = q.texture;
+    const float tw = tex ? static_cast<float>(tex->pixelsWide()) : 1.0f;
+    const float th = tex ? static_cast<float>(tex->pixelsHigh()) : 1.0f;
+    const Rect& p = frame_->rectInPixels();
+    if (!frame_->rotated()) {
+        float left = p.minX() / tw, right = p.maxX() / tw;
+        float top = p.minY() / th, bottom = p.maxY() / th;
+        if (flipX_) std::swap(left, right);
+        if (flipY_) std::swap(top, bottom);
+        q.v[0].u = left;  q.v[0].v = bottom;
+        q.v[1].u = right; q.v[1].v = bottom;
+        q.v[2].u = left;  q.v[2].v = top;
+        q.v[3].u = right; q.v[3].v = top;
+    } else {
+        // Stored turned a quarter clockwise: the picture's width runs down
+        // the texture, its bottom edge along the texture's left column.
+        float left = p.minX() / tw, right = (p.minX() + p.size.height) / tw;
+        float top = p.minY() / th, bottom = (p.minY() + p.size.width) / th;
+        if (flipX_) std::swap(top, bottom);
+        if (flipY_) std::swap(left, right);
+        q.v[0].u = left;  q.v[0].v = top;
+        q.v[1].u = left;  q.v[1].v = bottom;
+        q.v[2].u = right; q.v[2].v = top;
+        q.v[3].u = right; q.v[3].v = bottom;
+    }
+    return q;
+}
+
+void Sprite::draw(const DrawState& state) {
+    if (!frame_ || !state.renderer) return;
+    state.renderer->submit(makeQuad(state));
+}
+
+// --- SpriteBatchNode ------------------------------------------------------------------
+
+SpriteBatchNode* SpriteBatchNode::create(const std::string& file) {
+    auto* b = new (std::nothrow) SpriteBatchNode();
+    if (b && b->initWithFile(file)) {
+        b->autorelease();
+        return b;
+    }
+    delete b;
+    return nullptr;
+}
+
+SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture* texture) {
+    return createAutoreleased<SpriteBatchNode>(texture);
+}
+
+bool SpriteBatchNode::init(Texture* texture) {
+    if (!texture || !Node::init()) return false;
+    texture_.reset(texture);
+    return true;
+}
+
+bool SpriteBatchNode::initWithFile(const std::string& file) { return init(TextureCache::instance().addImage(file)); }
+
+void SpriteBatchNode::addChild(Node* child, int zOrder, int tag) {
+    auto* sprite = dynamic_cast<Sprite*>(child);
+    if (!sprite) {
+        log("SpriteBatchNode: only sprites can be added; ignored");
+        return;
+    }
+    if (sprite->texture() != texture_.get()) {
+        log("SpriteBatchNode: sprite of another texture refused (batch texture %s)", texture_->name().c_str());
+        return;
+    }
+    Node::addChild(child, zOrder, tag);
+}
+
+}  // namespace eng
