@@ -1,0 +1,123 @@
+// Directions, the start and exit set-up, the gate, and how the hero walks.
+//
+// One numbering for directions and cell sides: 0 up, 1 right, 2 down,
+// 3 left; the exit bit of direction d is 2 << d.  A hero moving in direction
+// d enters the next cell through its side opposite(d).
+//
+// The hero only ever stands and looks at the cell ahead of him.  One walk
+// (`planWalk`) carries him into that cell and, for an exit bit, one cell
+// further in the exit's direction; when it ends he looks again
+// (`arriveAt`): on the exit he has won, a plain or single-exit cell ahead
+// is walked on by itself, anything else is a stop that costs a step.
+#pragma once
+
+#include <vector>
+
+#include "game/play/rules/grid.h"
+
+namespace rules {
+
+// 0 -> 2, 1 -> 3, 2 -> 0, 3 -> 1; other values come back unchanged.
+unsigned opositeSideOfSide(unsigned s);
+inline int exitBitOfDirection(int d) { return 2 << d; }
+// The direction of a single exit bit, or -1 for anything else.
+int directionOfExitBit(unsigned bit);
+// True for 2, 4, 8 or 16.
+inline bool isSingleExitBit(unsigned v) { return v == 2 || v == 4 || v == 8 || v == 16; }
+int countExitBits(unsigned v);
+// One cell in direction d.
+void stepInDirection(int d, int& x, int& y);
+
+// The cell a hero on (x, y) facing `facing` looks at, and the side he
+// would enter it through.
+struct CellAhead {
+    int x, y, entrySide;
+};
+CellAhead lookingAt(int x, int y, int facing);
+
+// ---- start and exit -------------------------------------------------------
+
+// The start cell and the one neighbour the hero faces on it.  Neighbours
+// are tried below, above, left, right; one counts as walkable when its side
+// value towards the start is neither 0 nor has bit 128.
+struct StartInfo {
+    bool found = false;      // a start cell with a walkable neighbour
+    int x = 0, y = 0;
+    int facing = 0;          // 0 up when no neighbour is walkable
+    int walkableNeighbours = 0;  // how many of the four are walkable
+    int startCells = 0;          // start cells in the grid
+};
+StartInfo findStart(const int* grid = _map);
+
+// The exit cell and the gate cell in front of it.  Tag = the side of the
+// exit facing the gate; `bit` leads from the gate into the exit.
+struct ExitInfo {
+    bool found = false;      // an exit cell exists
+    bool oriented = false;   // one of the four orientation rules applied
+    int x = 0, y = 0;
+    int tag = 0;
+    int gateX = 0, gateY = 0;
+    int bit = 0;
+    int exitCells = 0;
+};
+ExitInfo findExit(const int* grid = _map);
+
+// The locked gate: elements as the play keeps them, 0/1 mechanism item
+// cell, 2/3 gate cell, 4..7 the gate's saved sides 0, 1, 3, 2.
+struct GateRecord {
+    int data[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+};
+// Saves the gate's sides in `record` and removes `exit.bit` from each of
+// them.  Nothing happens for an exit without orientation.
+void closeGate(const ExitInfo& exit, GateRecord& record, int* grid = _map);
+// Writes the saved sides back.
+void openGate(const GateRecord& record, int* grid = _map);
+
+// ---- walking --------------------------------------------------------------
+
+// One walk for exit bit `bit` from facing `facing`: the directions of the
+// moves (none, one or two cells) and the facing afterwards.  Bit 0 walks one
+// cell straight on; the bit of a direction other than the way back walks
+// into the cell ahead and on in that direction; the way back or anything
+// else is a walk of length zero.
+struct WalkPlan {
+    int moves = 0;         // 0, 1 or 2
+    int moveDir[2] = {0, 0};
+    int newFacing = 0;
+};
+WalkPlan planWalk(int facing, unsigned bit);
+
+// What the hero does when a walk ends on (x, y) facing `facing`.
+struct Arrival {
+    enum class Kind { Won, WalkOn, Stop };
+    Kind kind = Kind::Stop;
+    unsigned possiblePaths = 0;  // side value of the cell ahead for his entry side
+};
+Arrival arriveAt(int x, int y, int facing, const int* grid = _map);
+
+// ---- forced paths and the hint search --------------------------------------
+
+// What the hint search is looking for: the exit cell, or (while the gate is
+// closed) the mechanism item's cell.
+struct HintTarget {
+    bool mechanism = false;
+    int x = 0, y = 0;
+};
+bool isHintTarget(const HintTarget& target, int x, int y, const int* grid = _map);
+
+// Follows a forced path: from cell (x, y) entered through side s, leave by
+// exit bit b and go on while the way is forced.  On return (x, y, s) is the
+// last cell stepped onto and its entry side, b the last exit taken; true
+// when the target was stepped onto.  A forced loop (which stage data must
+// not contain) ends the walk after `maxCells` cells with false.
+bool searchNext(int& x, int& y, int& s, int& b, const HintTarget& target, const int* grid = _map,
+                int maxCells = MAP_VALUES);
+
+// The exit of the junction ahead of a hero on (x, y) facing `facing` that
+// starts a route to the target with the fewest junctions; 0 when there is
+// none.  Exits are tried in the order 2, 4, 8, 16 and junctions of one layer
+// by ascending key.  Junctions already reached in an earlier layer are not
+// searched again, so the search always ends.
+unsigned hintExit(int x, int y, int facing, const HintTarget& target, const int* grid = _map);
+
+}  // namespace rules

@@ -1,0 +1,166 @@
+// pelvar-stages: checks, solves, draws and builds the stage grids.
+//
+//   pelvar-stages validate [b-s | all]
+//   pelvar-stages solve b-s
+//   pelvar-stages render b-s out.png [--route]
+//   pelvar-stages generate b-s [--seed N] [--attempts N] [--target STOPS]
+//
+// Stages are read from and written to <root>/images/test/<b>/map_<b>_<s>.plist;
+// --root DIR sets the content root (default: the tree's content folder).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tools/stages/generate.h"
+#include "tools/stages/play.h"
+#include "tools/stages/render.h"
+#include "tools/stages/validate.h"
+
+#ifndef PELVAR_CONTENT_DIR
+#define PELVAR_CONTENT_DIR "content"
+#endif
+
+using namespace stages;
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: pelvar-stages [--root DIR] validate [b-s|all]\n"
+                 "       pelvar-stages [--root DIR] solve b-s\n"
+                 "       pelvar-stages [--root DIR] render b-s out.png [--route]\n"
+                 "       pelvar-stages [--root DIR] generate b-s [--seed N] [--attempts N] [--target STOPS]\n");
+    return 2;
+}
+
+std::string pathOf(const std::string& root, int big, int small) { return root + "/" + stageRelativePath(big, small); }
+
+bool load(const std::string& root, int big, int small, Stage& stage) {
+    if (!loadStage(pathOf(root, big, small), big, small, stage)) {
+        for (const std::string& e : stage.loadErrors) std::fprintf(stderr, "%s: %s\n", stageName(big, small).c_str(), e.c_str());
+        return false;
+    }
+    return true;
+}
+
+int cmdValidate(const std::string& root, const std::vector<std::string>& args) {
+    std::vector<std::pair<int, int>> list;
+    if (args.empty() || args[0] == "all") {
+        for (int b = 1; b <= 4; ++b)
+            for (int s = 1; s <= 9; ++s) list.emplace_back(b, s);
+    } else {
+        int b, s;
+        if (!parseStageName(args[0], b, s)) return usage();
+        list.emplace_back(b, s);
+    }
+    int failed = 0;
+    for (const auto& [b, s] : list) {
+        Stage stage;
+        const std::string name = stageName(b, s);
+        if (!load(root, b, s, stage)) {
+            ++failed;
+            continue;
+        }
+        const Report r = validateStage(stage);
+        if (r.ok()) {
+            std::printf("%s ok: par %d stops, %d cells, %d s and %d steps left\n", name.c_str(), r.route.stops,
+                        r.route.cellsWalked, r.grade.timeLeft, r.grade.stepsLeft);
+        } else {
+            ++failed;
+            for (const std::string& e : r.errors) std::printf("%s: %s\n", name.c_str(), e.c_str());
+        }
+    }
+    if (failed) std::printf("%d of %zu stages failed\n", failed, list.size());
+    return failed ? 1 : 0;
+}
+
+int cmdSolve(const std::string& root, const std::vector<std::string>& args) {
+    int b, s;
+    if (args.empty() || !parseStageName(args[0], b, s)) return usage();
+    Stage stage;
+    if (!load(root, b, s, stage)) return 1;
+    const StagePlay play(stage);
+    const Route route = solve(play);
+    if (!route.found) {
+        std::printf("%s: no route takes all three collectibles to the exit\n", stageName(b, s).c_str());
+        return 1;
+    }
+    const Grade g = gradeRoute(stage, route);
+    std::printf("%s par %d stops, %d cells (%d s), %d s and %d steps left%s\n", stageName(b, s).c_str(), route.stops,
+                route.cellsWalked, (route.cellsWalked + 1) / 2, g.timeLeft, g.stepsLeft,
+                g.threeStars ? ", three stars" : "");
+    std::printf("route: %s\n", route.bits().c_str());
+    for (const RouteStep& st : route.steps) {
+        std::printf("  at (%d,%d) facing %d take %u -> (%d,%d)", st.from.x, st.from.y, st.from.facing, st.bit,
+                    st.outcome.end.x, st.outcome.end.y);
+        for (int slot : st.outcome.pickups) std::printf(" [goods %d]", slot);
+        std::printf("%s\n", st.outcome.kind == MoveOutcome::Kind::Won ? " exit" : "");
+    }
+    return 0;
+}
+
+int cmdRender(const std::string& root, const std::vector<std::string>& args) {
+    int b, s;
+    if (args.size() < 2 || !parseStageName(args[0], b, s)) return usage();
+    bool withRoute = false;
+    for (std::size_t i = 2; i < args.size(); ++i)
+        if (args[i] == "--route") withRoute = true;
+    Stage stage;
+    if (!load(root, b, s, stage)) return 1;
+    Route route;
+    if (withRoute) route = solve(StagePlay(stage));
+    if (!renderStage(stage, withRoute ? &route : nullptr, args[1])) {
+        std::fprintf(stderr, "cannot write %s\n", args[1].c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int cmdGenerate(const std::string& root, const std::vector<std::string>& args) {
+    int b, s;
+    if (args.empty() || !parseStageName(args[0], b, s)) return usage();
+    GenerateOptions opt;
+    for (std::size_t i = 1; i + 1 < args.size(); i += 2) {
+        const long v = std::strtol(args[i + 1].c_str(), nullptr, 10);
+        if (args[i] == "--seed") opt.seed = std::uint32_t(v);
+        else if (args[i] == "--attempts") opt.attempts = int(v);
+        else if (args[i] == "--target") opt.targetStops = int(v);
+        else return usage();
+    }
+    Stage stage;
+    stage.big = b;
+    stage.small = s;
+    const GenerateResult r = generateStage(stage, opt);
+    if (!r.ok) {
+        std::fprintf(stderr, "%s: %s\n", stageName(b, s).c_str(), r.message.c_str());
+        return 1;
+    }
+    const std::string path = pathOf(root, b, s);
+    if (!saveStage(path, stage)) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return 1;
+    }
+    std::printf("%s: par %d, %d junction cells, seed %u (%s) -> %s\n", stageName(b, s).c_str(), r.stops, r.junctions,
+                r.seed, r.message.c_str(), path.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string root = PELVAR_CONTENT_DIR;
+    if (args.size() >= 2 && args[0] == "--root") {
+        root = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.empty()) return usage();
+    const std::string cmd = args[0];
+    args.erase(args.begin());
+    if (cmd == "validate") return cmdValidate(root, args);
+    if (cmd == "solve") return cmdSolve(root, args);
+    if (cmd == "render") return cmdRender(root, args);
+    if (cmd == "generate") return cmdGenerate(root, args);
+    return usage();
+}
