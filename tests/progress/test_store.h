@@ -1,36 +1,17 @@
-// Settings stores for the progress tests.
+// Settings store set-up for the progress tests.
 //
-// StoreFixture installs a fresh store as the shared one for each test: the
-// engine's SQLite store on a temporary file when it is built, else an
-// in-memory store.  It is wrapped in a CountingStore so tests can see which
-// keys a call wrote and whether it flushed.
+// StoreFixture installs the engine's SQLite store on a fresh temporary file
+// as the shared store for each test, wrapped in a CountingStore so tests can
+// see which keys a call wrote and whether it flushed.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/storage/settings_store.h"
-
-// Stand-in store kept in memory.  Every value is kept as text, as a store
-// file would keep it.
-class MemoryStore : public eng::SettingsStore {
-public:
-    int getInteger(const std::string& key, int defaultValue) override;
-    bool getBool(const std::string& key, bool defaultValue) override;
-    std::string getString(const std::string& key, const std::string& defaultValue) override;
-    void setInteger(const std::string& key, int value) override;
-    void setBool(const std::string& key, bool value) override;
-    void setString(const std::string& key, const std::string& value) override;
-    bool has(const std::string& key) override;
-    bool flush() override { return true; }
-
-private:
-    std::map<std::string, std::string> values_;
-};
 
 // Passes every call on to another store and records the writes and flushes.
 class CountingStore : public eng::SettingsStore {
@@ -83,18 +64,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Closes the store and opens the same file again (the real store only;
-    // the in-memory one keeps its values across the call).
+    // Closes the store and opens the same file again.
     void reopen();
-    static bool realStore();
 
     CountingStore& store() { return *counting_; }
 
 private:
-    void install(std::unique_ptr<eng::SettingsStore> inner);
-
     std::string path_;
     std::unique_ptr<eng::SettingsStore> previous_;
-    std::unique_ptr<MemoryStore> keptMemory_;
     CountingStore* counting_ = nullptr;
 };
