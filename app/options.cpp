@@ -107,6 +107,10 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
         error = "--headless needs --frames N";
         return false;
     }
+    if (!out.headless && (!out.script.empty() || !out.screenshot.empty() || !out.screenshotsAt.empty())) {
+        error = "--script and --screenshot work with --headless (on the desktop, F12 writes a screenshot)";
+        return false;
+    }
     for (const auto& [frame, path] : out.screenshotsAt) {
         if (out.headless && frame > out.frames) {
             error = "--screenshot-at " + std::to_string(frame) + " is after the last frame";

@@ -1,0 +1,117 @@
+// Platform: headless with real pixels — the headless runner (fixed 1/60 s
+// frames, scripts) drawing with the GL ES 2 renderer into SDL's offscreen
+// video driver.
+// Dependencies: SDL2 with its offscreen driver, EGL and GL ES 2 (Mesa's
+// llvmpipe on machines without a GPU); no X server, no audio device.
+// Limitations: no sound (the silent backend stays); the window cannot be
+// resized; frames are read back from the GPU only when a PNG is asked for.
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/platform/headless.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/gl/png_file.h"
+#include "engine/render/gl/sdl_platforms.h"
+#include "engine/scene/director.h"
+
+namespace eng {
+
+OffscreenSdlPlatform::OffscreenSdlPlatform(OffscreenConfig config) : config_(std::move(config)) {}
+
+OffscreenSdlPlatform::~OffscreenSdlPlatform() {
+    if (Director::instance().renderer() == renderer_.get()) Director::instance().setRenderer(nullptr);
+    renderer_.reset();
+    surface_.reset();
+}
+
+Size OffscreenSdlPlatform::windowSizeInPoints() const {
+    return Size(static_cast<float>(config_.widthPoints), static_cast<float>(config_.heightPoints));
+}
+
+bool OffscreenSdlPlatform::open() {
+    if (surface_) return true;
+    SurfaceOptions o;
+    o.widthPoints = config_.widthPoints;
+    o.heightPoints = config_.heightPoints;
+    o.scaleFactor = config_.scaleFactor;
+    o.offscreen = true;
+    o.resizable = false;
+    o.vsync = false;
+    surface_ = SdlGlSurface::open(o, &error_);
+    if (!surface_) return false;
+    renderer_ = std::make_unique<GlRenderer>();
+    if (!renderer_->init()) {
+        error_ = "the GL ES 2 context cannot compile the renderer's shader";
+        renderer_.reset();
+        surface_.reset();
+        return false;
+    }
+    return true;
+}
+
+bool OffscreenSdlPlatform::readFrame(int& width, int& height, std::vector<std::uint8_t>& rgba) const {
+    return renderer_ && renderer_->readPixels(width, height, rgba);
+}
+
+bool OffscreenSdlPlatform::saveScreenshot(const std::string& path) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> px;
+    if (!readFrame(w, h, px)) {
+        log("screenshot: no frame to write to %s", path.c_str());
+        return false;
+    }
+    return writePng(path, w, h, px);
+}
+
+int OffscreenSdlPlatform::run(Application& app) {
+    if (!open()) return kExitNoPlatform;
+    std::string script;
+    if (!config_.scriptFile.empty()) {
+        // Read before launching, so a bad script runs nothing.
+        std::string text;
+        if (!files::readText(config_.scriptFile, text)) {
+            error_ = "cannot read the script " + config_.scriptFile;
+            return kExitNoPlatform;
+        }
+        ScriptParseResult parsed = parseHeadlessScript(text);
+        if (!parsed.ok) {
+            error_ = config_.scriptFile + ": " + parsed.error;
+            return kExitNoPlatform;
+        }
+        script = std::move(text);
+    }
+
+    HeadlessConfig hc;
+    hc.windowPoints = windowSizeInPoints();
+    hc.contentScaleFactor = config_.scaleFactor;
+    hc.maxFrames = config_.frames;
+    hc.renderer = renderer_.get();
+    HeadlessPlatform headless(hc);
+    bool shotsOk = true;
+    headless.setOnFrameEnd([&](std::uint64_t index) {
+        framesRun_ = index + 1;
+        for (const auto& [frame, path] : config_.screenshotsAt)
+            if (frame == framesRun_ && !saveScreenshot(path)) shotsOk = false;
+    });
+    if (!headless.launch(app)) return kExitAppFailed;
+    if (!script.empty()) {
+        std::string err;
+        if (!headless.runScript(script, &err)) {
+            error_ = config_.scriptFile + ": " + err;
+            return kExitNoPlatform;
+        }
+        if (framesRun_ > config_.frames)
+            log("headless: the script ran %llu frames, past --frames %llu",
+                static_cast<unsigned long long>(framesRun_), static_cast<unsigned long long>(config_.frames));
+    }
+    while (framesRun_ < config_.frames && !Director::instance().isEnded()) headless.stepFrame();
+    if (!config_.screenshot.empty() && !saveScreenshot(config_.screenshot)) shotsOk = false;
+    Director::instance().setRenderer(nullptr);
+    if (!shotsOk) {
+        error_ = "a screenshot could not be written";
+        return kExitNoPlatform;
+    }
+    return kExitOk;
+}
+
+}  // namespace eng
