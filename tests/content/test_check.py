@@ -1,0 +1,183 @@
+"""Tests of the content check and of the literal scanner it relies on.
+
+Standard library only, like the check itself.  The fixture folder holds a
+pretend game whose every name is present; each case copies it, breaks one
+thing and expects the check to name exactly that.
+"""
+
+import io
+import os
+import plistlib
+import re
+import shutil
+import sys
+import tempfile
+import unittest
+from contextlib import redirect_stdout
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.abspath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "content"))
+
+import check  # noqa: E402
+import sources  # noqa: E402
+
+FIXTURE = os.path.join(HERE, "fixture")
+
+
+def sheet_plist(names):
+    frames = {n: {"frame": "{{0,0},{2,2}}", "offset": "{0,0}", "rotated": False, "sourceSize": "{2,2}"}
+              for n in names}
+    return plistlib.dumps({"frames": frames, "metadata": {"format": 2, "textureFileName": "x.png"}})
+
+
+class Scanner(unittest.TestCase):
+    def test_literals_as_the_compiler_sees_them(self):
+        cases = [
+            ('f("images/a.png");', ["images/a.png"]),
+            ('f("a" "b"\n  "c");', ["abc"]),
+            ('f("a" /* "not" */ "b");', ["ab"]),
+            ('// "commented"\nf("x");', ["x"]),
+            ('/* "block" */ f("y");', ["y"]),
+            ("char q = '\"'; f(\"z\");", ["z"]),
+            ('f("tab\\tquote\\"end");', ['tab\tquote"end']),
+            ('f(u8"晃晃");', ["晃晃"]),
+            ('f("\\xe6\\x99\\x83");', ["晃"]),
+            ('f(R"(raw "quoted" text)");', ['raw "quoted" text']),
+            ('f(R"x(a)" b)x");', ['a)" b']),
+            ("int n = 1'000; f(\"after\");", ["after"]),
+            ('f("one"); g("two");', ["one", "two"]),
+        ]
+        for text, expected in cases:
+            with self.subTest(text=text):
+                self.assertEqual(sources.literals_of_text(text), expected)
+
+    def test_role_pictures_and_characters(self):
+        lits = ["UIa_dengyan.png*UIa_meijiecao_dengyan.png", "images/conversation/roles/%s", "晃晃：好……"]
+        self.assertEqual(sources.role_pictures(lits), {"UIa_dengyan.png", "UIa_meijiecao_dengyan.png"})
+        self.assertEqual(sources.non_ascii_characters(lits), set("晃：好…"))
+
+
+class Checker(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp()
+        shutil.copytree(FIXTURE, os.path.join(self.tmp, "f"))
+        self.src = os.path.join(self.tmp, "f", "src")
+        self.content = os.path.join(self.tmp, "f", "content")
+
+    def tearDown(self):
+        shutil.rmtree(self.tmp)
+
+    def run_check(self):
+        out = io.StringIO()
+        with redirect_stdout(out):
+            status = check.main(["--content", self.content, "--sources", self.src])
+        lines = out.getvalue().splitlines()
+        return status, lines[:-1]  # the last line is the summary
+
+    def add_source(self, text):
+        with open(os.path.join(self.src, "extra.cpp"), "w", encoding="utf-8") as fh:
+            fh.write(text)
+
+    def add_file(self, rel, data=b"x"):
+        path = os.path.join(self.content, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as fh:
+            fh.write(data)
+
+    def test_complete_fixture_passes(self):
+        self.assertEqual(self.run_check(), (0, []))
+
+    def test_each_missing_name_is_reported(self):
+        cases = [
+            # (source line, expected report)
+            ('f("images/ui/gone.png");', "missing file: images/ui/gone.png"),
+            ('f("sound/gone.ogg");', "missing file: sound/gone.ogg"),
+            ('f("fonts/gone.fnt");', "missing file: fonts/gone.fnt"),
+            ('f("ghost.png");', "missing frame: ghost.png"),
+            ('f("UIa_mum.png*UIa_ghost.png");', "missing frame: UIa_ghost.png"),
+            ('f("images/ui/%s_none.png");', "nothing matches pattern: images/ui/%s_none.png"),
+            ('f("images/nowhere/");', "missing folder: images/nowhere/"),
+        ]
+        for line, report in cases:
+            with self.subTest(line=line):
+                self.add_source(line)
+                self.assertEqual(self.run_check(), (1, [report]))
+
+    def test_deleted_content_is_reported_by_name(self):
+        os.remove(os.path.join(self.content, "images", "roles", "UIa_kid.png"))
+        os.remove(os.path.join(self.content, "sound", "click.ogg"))
+        self.assertEqual(self.run_check(), (1, ["missing file: sound/click.ogg", "missing frame: UIa_kid.png"]))
+
+    def test_fragments_are_not_names(self):
+        self.add_source('f("01.png"); f(".png"); f("3.png"); f("pedo"); f("%d_%u_");')
+        self.assertEqual(self.run_check(), (0, []))
+
+    def test_listed_patterns_need_every_value(self):
+        self.add_source('f("CH%d.png");')
+        self.add_file("images/test/1/map.plist", sheet_plist(["hero.png", "hero2.png", "step1.png"]
+                                                             + ["CH%d.png" % i for i in range(1, 9) if i != 6]))
+        self.assertEqual(self.run_check(), (1, ["missing frame: CH6.png  (from CH%d.png)"]))
+
+    def test_effect_sheets_need_four_frames(self):
+        self.add_source('const char* base = "UIb_kettle_effect";')
+        self.add_file("images/effects/UIb_kettle_effect.plist",
+                      sheet_plist(["UIb_kettle_effect01.png", "UIb_kettle_effect02.png", "UIb_kettle_effect04.png"]))
+        self.add_file("images/effects/UIb_kettle_effect.png")
+        self.assertEqual(self.run_check(),
+                         (1, ["missing frame: UIb_kettle_effect03.png in images/effects/UIb_kettle_effect.plist"]))
+
+    def test_missing_effect_sheet(self):
+        self.add_source('const char* base = "UIb_kettle_effect";')
+        self.assertEqual(self.run_check(), (1, ["missing sheet: images/effects/UIb_kettle_effect.plist"]))
+
+    def test_scenery_of_stage_grids_must_be_in_the_chapter_sheet(self):
+        grid = {"tr0": {"td0": "S0", "td1": "0|0|8|16", "td2": "S7"}}
+        self.add_file("images/test/1/map_1_1.plist", plistlib.dumps(grid))
+        self.add_file("images/test/1/map.plist", sheet_plist(["hero.png", "hero2.png", "step1.png", "S0.png"]))
+        self.assertEqual(self.run_check(), (1, [
+            "missing frame: S7.png in images/test/1/map.plist (named by images/test/1/map_1_1.plist)"]))
+
+    def test_exit_frames_per_chapter(self):
+        self.add_source('std::string n = std::string("pedos") + "1_0_";')
+        names = ["pedos%d_%d_%d.png" % (a, t, d) for a in range(4) for t in range(4) for d in range(4)]
+        self.add_file("images/test/9/doors.plist", sheet_plist(names))
+        for b in range(1, 5):
+            own = [n for n in names if n.startswith("pedos%d_" % (b - 1))]
+            if b != 1:
+                own.append("pedos0_1_0.png")
+            if b == 3:
+                own.remove("pedos2_1_3.png")
+            self.add_file("images/test/%d/map.plist" % b,
+                          sheet_plist(own + (["hero.png", "hero2.png", "step1.png"] if b == 1 else [])))
+        self.assertEqual(self.run_check(), (1, ["missing frame: pedos2_1_3.png in images/test/3/map.plist"]))
+
+
+class Inventory(unittest.TestCase):
+    """The tool's own data against its painters and the committed output."""
+
+    def setUp(self):
+        import inventory
+        self.inv = inventory
+
+    def test_every_painter_exists(self):
+        with open(os.path.join(ROOT, "tools", "content", "art.py"), encoding="utf-8") as fh:
+            defined = set(re.findall(r"^def p_(\w+)\(", fh.read(), re.M))
+        used = set(e["painter"] for e in self.inv.PICTURES.values())
+        for frames in self.inv.SHEETS.values():
+            used |= set(e["painter"] for e in frames.values())
+        self.assertEqual(used - defined, set())
+
+    def test_committed_content_matches_the_inventory(self):
+        content = os.path.join(ROOT, "content")
+        missing = [p for p in self.inv.all_outputs() if not os.path.isfile(os.path.join(content, p))]
+        self.assertEqual(missing, [], "run /usr/bin/python3 tools/content/build.py and commit content/")
+        for sheet, frames in sorted(self.inv.SHEETS.items()):
+            with open(os.path.join(content, sheet), "rb") as fh:
+                listed = set(plistlib.load(fh)["frames"])
+            self.assertEqual(set(frames) - listed, set(), sheet)
+
+
+if __name__ == "__main__":
+    unittest.main()
