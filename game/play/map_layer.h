@@ -1,0 +1,183 @@
+// The play screen: one stage of the maze, its HUD, the hero, the goods, the
+// clock and the step budget.
+//
+// One class split by concern into files:
+//   map_layer_setup.cpp  creation, stage set-up, HUD, background, goods
+//   map_layer_grid.cpp   grid loading, cell sprites, start and exit set-up
+//   map_layer_walk.cpp   walks, automatic walk-on, stops, the gate door
+//   map_layer_input.cpp  touches, taps to directions, scrolling, view centring
+//   map_layer_clock.cpp  play state, countdown, clock, steps, goods pickup
+//   map_layer_hooks.cpp  the calls into dialogue, tutorial, items, sound,
+//                        settlement and pause, filled in by those screens
+//
+// The layer itself is moved to scroll the map; the HUD layer `TopLayer` is
+// always at the negative of that position so its children stay fixed on the
+// screen.  All of it runs on the engine's main thread.
+#pragma once
+
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/scene/layer.h"
+#include "engine/scene/sprite.h"
+#include "game/play/character.h"
+#include "game/play/hud_label.h"
+#include "game/play/rules/grid.h"
+
+enum GameState {
+    GameStateReady = 0,
+    GameStateRunning = 1,
+    GameStateHeld = 2,
+    GameStateWon = 3,
+    GameStateLost = 4,
+};
+
+// ---- process-wide state of the one play at a time ---------------------------
+extern GameState gameState;
+extern int currentLevel;       // big level index * 10 + stage
+extern int timeSeconds;
+extern int remainingSteps;
+extern int timeToShowTip;      // idle seconds before the tip pointer; not reset per stage
+extern int boundingLock;       // bit i = goods slot i still on the map
+extern bool gameLock;          // the gate is still closed
+extern int gameLockDate[8];    // item cell, gate cell, gate's saved sides 0, 1, 3, 2
+extern bool isTeaching;        // this play runs the tutorial
+extern bool isRecoverGame;
+extern unsigned int COUNT_HEIGHT;
+extern unsigned int COUNT_WINDTH;
+extern std::string mapFilePath;
+extern unsigned int _possiblePaths;
+extern eng::Vec2 _orginPoint;
+extern Character* _char;
+extern eng::Sprite* _exitSprite;
+extern eng::LayerColor* TopLayer;
+extern std::map<int, std::list<eng::Sprite*>> allSpriteMap;
+extern eng::Sprite* collectSprite[7];
+extern int extenSkillCount[4];
+// Result of the play, filled by the settlement.
+extern bool isCompleteSuccess;
+extern int CompleteResult;
+extern int CompleteRedStarResult;
+extern int addCoins;
+extern int addScore;
+
+class MapLayer : public eng::Layer {
+public:
+    static MapLayer* create();
+    bool init() override;
+    ~MapLayer() override;
+
+    // ---- set-up (map_layer_setup.cpp) ----
+    void initExternDate(int bigLevelIndex, int stage);
+    void initAllDatas();
+    eng::Size windowSize() const { return winSize_; }
+
+    // ---- grid (map_layer_grid.cpp) ----
+    void mapini(bool recover);
+    void addTileWithDate(const std::vector<std::string>& fields, unsigned x, unsigned y);
+    void setPath(eng::Sprite* sprite, unsigned side, unsigned x, unsigned y);
+    void rotateChar();
+    void rotateExit();
+    std::string GetExitImageName(unsigned tag, bool locked) const;
+    void FreshSpritesImage(eng::Sprite* sprite, const std::string& frameName);
+
+    // ---- walking (map_layer_walk.cpp) ----
+    void walkByPath(unsigned bit);
+    void charWillBeginWalking();
+    void rotateNode(eng::Node* node, int d);
+    void reset();
+    void charDidFinishWalking();
+    void PlayAnimationByTimer1(int n, const std::string& base, const std::string& last, float delay,
+                               const std::vector<int>& indices, eng::Sprite* sprite, const std::string& format,
+                               bool loop);
+    void callbackWhenAngleSpriteRelease(eng::Node* node, eng::Sprite* effect);
+    void callbackWhenTheDoreOpen(eng::Node* node, eng::Sprite* backdrop);
+
+    // ---- input and view (map_layer_input.cpp) ----
+    void onEnter() override;
+    void registerWithTouchDispatcher() override;
+    bool touchBegan(eng::Touch* touch) override;
+    void touchMoved(eng::Touch* touch) override;
+    void touchEnded(eng::Touch* touch) override;
+    void keyBackClicked() override;
+    void movePosToView(eng::Vec2 p);
+    // Which way a tap at a window point points from the centre of the cell
+    // ahead of the hero: 0..3, or -1 for no direction.
+    int tapDirection(eng::Vec2 windowPoint) const;
+
+    // ---- clock and state (map_layer_clock.cpp) ----
+    void ChangeGameState(GameState state);
+    void update(float dt) override;  // goods pickup, every frame
+    void RemainingTime(float dt);
+    void callbackGameBegin();
+    void play321Action(int index);
+    void CallbackWhen321(eng::Node* node, int index);
+    void GameStartToSHOWArrow();
+    void callbackGameContinue();
+    void FreshRemainingTimes(int seconds);
+    void FreshRemainingSteps(int steps);
+    void FreshLables(HudLabel* label, int value);
+    void FreshTimeAndStepsAction(eng::Node* node);
+    void CallbackToRemoveClean(eng::Node* node);
+    // How many collectibles this play has taken (0..3).
+    int collectiblesTaken() const;
+
+    // ---- narrow calls into later screens (map_layer_hooks.cpp) ----
+    void GameWinToDo();
+    void GameLostToDo();
+    void GameCountTodo();
+    void showClickMeTip(int pointer);
+    void removeShowClickMeTip(int pointer);
+    void PlaySondEffect(int effect);
+    void PlaySondEffectTimeAndSteps();
+    void playBackgroundMusic();
+    void SetTeaching();
+    void openConversation(int big, int stage);
+    void openPauseLayer();
+    void useItem(int item);
+    void onPlayLayerEntered();
+    void startTutorial();
+
+    // ---- HUD (created by the set-up) ----
+    eng::Sprite* pauseButton = nullptr;
+    eng::Sprite* tipButton = nullptr;
+    eng::Sprite* stepButton = nullptr;
+    eng::Sprite* timeButton = nullptr;
+    eng::Sprite* cleanButton = nullptr;
+    HudLabel* levelLabel = nullptr;
+    HudLabel* timeLabel = nullptr;
+    HudLabel* stepLabel = nullptr;
+    HudLabel* extenSkillLabels[4] = {nullptr, nullptr, nullptr, nullptr};
+
+    // ---- touch state ----
+    bool isClickToGo = false;
+    bool isDoMove = false;
+    bool isCheckMoved = false;
+    eng::Vec2 beginTouchPoint;
+
+    // Big level index and stage of this play.
+    int bigLevelIndex() const { return big_; }
+    int stage() const { return stage_; }
+    // The grid file was read with row 0 (a play without it cannot start).
+    bool gridLoaded() const { return gridLoaded_; }
+    // Whether the door sequence is between its two parts.
+    bool doorSequenceRunning() const { return doorRunning_; }
+
+private:
+    void buildHud();
+    void buildBackground();
+    void placeGoods();
+    bool readGridFile();
+    eng::Sprite* hudSprite(const std::string& file, eng::Vec2 anchor, eng::Vec2 pos);
+    // Arrows of (cell, side): colour, scale and z-order.
+    void colourArrows(int key, eng::Color3B colour, int z);
+
+    eng::Size winSize_;
+    int big_ = 0;
+    int stage_ = 1;
+    bool gridLoaded_ = false;
+    bool doorRunning_ = false;
+    int collectiblesTaken_ = 0;
+};

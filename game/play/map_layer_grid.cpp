@@ -1,0 +1,192 @@
+// Loading the stage grid into `_map`, the cell sprites, and the start and
+// exit set-up (hero facing, start arrow, exit picture, closed gate).
+#include <cstdio>
+
+#include "engine/core/log.h"
+#include "engine/resources/plist.h"
+#include "engine/resources/sprite_frame.h"
+#include "game/play/map_layer.h"
+#include "game/play/rules/walk.h"
+#include "game/shell/layout.h"
+
+namespace {
+eng::Vec2 cellCentre(unsigned x, unsigned y) {
+    const float T = TILE_SIZE();
+    return {float(x) * T + T / 2, float(y) * T + T / 2};
+}
+std::string key(const char* prefix, unsigned n) { return prefix + std::to_string(n); }
+}  // namespace
+
+void MapLayer::setPath(eng::Sprite* sprite, unsigned side, unsigned x, unsigned y) {
+    if (!sprite) return;
+    allSpriteMap[int(rules::junctionKey(int(x), int(y), int(side)))].push_back(sprite);
+    sprite->setPosition(cellCentre(x, y));
+    sprite->setScale(mapScaleRat);
+    addChild(sprite, 0);
+}
+
+void MapLayer::addTileWithDate(const std::vector<std::string>& fields, unsigned x, unsigned y) {
+    if (x >= unsigned(MAP_CELLS) || y >= unsigned(MAP_CELLS)) {
+        eng::log("content error: stage grid \"%s\": cell (%u, %u) lies outside the 100 x 100 grid",
+                 mapFilePath.c_str(), x, y);
+        return;
+    }
+    const eng::Vec2 p = cellCentre(x, y);
+    rules::ParsedCell cell = rules::parseCellFields(fields);
+    if (cell.missingFields) {
+        std::string text;
+        for (std::size_t i = 0; i < fields.size(); ++i) text += (i ? "|" : "") + fields[i];
+        eng::log("content error: stage grid \"%s\": cell td%u of tr%u (\"%s\") has fewer than four fields; "
+                 "the missing ones read as 0",
+                 mapFilePath.c_str(), x, y, text.c_str());
+    }
+    rules::storeCell(int(x), int(y), cell);
+    switch (cell.kind) {
+        case rules::ParsedCell::Kind::Start:
+            if (_char) _char->setCHPos(p);
+            break;
+        case rules::ParsedCell::Kind::Exit: {
+            eng::Sprite* exitSprite = eng::Sprite::createWithSpriteFrameName("pedos0_1_0.png");
+            // The exit stays a node even without its picture: the door
+            // sequence and the view centring need its place and tag.
+            if (!exitSprite) exitSprite = eng::Sprite::create();
+            if (!exitSprite) break;
+            exitSprite->setScale(mapScaleRat);
+            exitSprite->setPosition(p);
+            addChild(exitSprite, 0);
+            _exitSprite = exitSprite;
+            break;
+        }
+        case rules::ParsedCell::Kind::Scenery:
+            if (eng::Sprite* scenery = eng::Sprite::createWithSpriteFrameName(cell.frame)) {
+                scenery->setPosition(p);
+                scenery->setScale(mapScaleRat);
+                addChild(scenery);
+            }
+            break;
+        case rules::ParsedCell::Kind::Floor:
+            break;
+        case rules::ParsedCell::Kind::Path:
+            for (const rules::CellArrow& arrow : rules::arrowsOfCell(cell)) {
+                eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(arrow.frame);
+                // Without its picture an arrow is still registered, so that
+                // colouring, hiding and the hint keep working.
+                if (!sprite) sprite = eng::Sprite::create();
+                if (!sprite) continue;
+                sprite->setTag(arrow.bit);
+                setPath(sprite, unsigned(arrow.side), x, y);
+            }
+            break;
+    }
+}
+
+void MapLayer::mapini(bool /*recover*/) {
+    rules::clearGrid();
+
+    _char = Character::create("CH1.png");
+    if (!_char) _char = Character::createBlank();  // the play goes on without the picture
+    _char->initAnimation();
+    _char->setScale(mapScaleRat);
+    addChild(_char, 10);
+    reset();
+
+    eng::PlistValue grid;
+    if (eng::readPlistFile(mapFilePath, grid) && grid.isDict()) {
+        const unsigned rows = unsigned(grid.size());
+        for (unsigned y = 0; y < rows; ++y) {
+            const eng::PlistValue* row = grid.find(key("tr", y));
+            if (!row || !row->isDict()) {
+                eng::log("content error: stage grid \"%s\" has no row tr%u", mapFilePath.c_str(), y);
+                continue;
+            }
+            const unsigned cells = unsigned(row->size());
+            for (unsigned x = 0; x < cells; ++x) {
+                const eng::PlistValue* cell = row->find(key("td", x));
+                if (!cell || !cell->isString()) {
+                    eng::log("content error: stage grid \"%s\": row tr%u has no cell td%u", mapFilePath.c_str(), y,
+                             x);
+                    continue;
+                }
+                std::vector<std::string> fields;
+                rules::split(cell->asString(), "|", fields);
+                addTileWithDate(fields, x, y);
+            }
+        }
+    }
+    rotateChar();
+    rotateExit();
+}
+
+void MapLayer::rotateChar() {
+    const rules::StartInfo start = rules::findStart();
+    if (start.startCells == 0 || !_char) return;
+    movePosToView(_char->position());
+
+    eng::Sprite* arrow = eng::Sprite::createWithSpriteFrameName("UIb_arrow.png");
+    if (!arrow) arrow = eng::Sprite::create();
+    const float T = TILE_SIZE();
+    const float x = float(start.x), y = float(start.y);
+    if (arrow) {
+        arrow->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+        arrow->setScale(mapScaleRat);
+        arrow->setPosition(eng::Vec2(0, 0));
+        arrow->setOpacity(0);
+        arrow->setTag(101);
+        addChild(arrow, 20);
+    }
+    if (!start.found) return;  // no way out: he keeps facing up
+    _char->rotateToSide(Side(start.facing));
+    if (!arrow) return;
+    switch (start.facing) {
+        case 2:
+            arrow->setRotation(180);
+            arrow->setPosition(eng::Vec2(x * T + T / 2, (y - 1) * T));
+            break;
+        case 0:
+            arrow->setRotation(0);
+            arrow->setPosition(eng::Vec2(x * T + T / 2, (y + 2) * T));
+            break;
+        case 3:
+            arrow->setRotation(270);
+            arrow->setPosition(eng::Vec2((x - 1) * T, y * T + T / 2));
+            break;
+        case 1:
+            arrow->setRotation(90);
+            arrow->setPosition(eng::Vec2((x + 2) * T, y * T + T / 2));
+            break;
+        default: break;
+    }
+}
+
+std::string MapLayer::GetExitImageName(unsigned tag, bool locked) const {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "pedos%d_%u_", currentLevel / 10, tag);
+    return std::string(buf) + (locked ? "0.png" : "3.png");
+}
+
+void MapLayer::FreshSpritesImage(eng::Sprite* sprite, const std::string& frameName) {
+    if (!sprite) return;
+    if (eng::SpriteFrame* frame = eng::SpriteFrameCache::instance().spriteFrameByName(frameName))
+        sprite->setDisplayFrame(frame);
+}
+
+void MapLayer::rotateExit() {
+    const rules::ExitInfo exit = rules::findExit();
+    if (!exit.found || !exit.oriented) return;
+    if (_exitSprite) {
+        _exitSprite->setTag(exit.tag);
+        FreshSpritesImage(_exitSprite, GetExitImageName(unsigned(exit.tag), gameLock));
+    }
+    if (!gameLock) return;
+    rules::GateRecord record;
+    record.data[0] = gameLockDate[0];
+    record.data[1] = gameLockDate[1];
+    rules::closeGate(exit, record);
+    for (int i = 2; i < 8; ++i) gameLockDate[i] = record.data[i];
+    for (int s = 0; s < 4; ++s) {
+        auto it = allSpriteMap.find(int(rules::junctionKey(exit.gateX, exit.gateY, s)));
+        if (it == allSpriteMap.end()) continue;
+        for (eng::Sprite* sprite : it->second)
+            if (sprite->tag() == exit.bit) sprite->setVisible(false);
+    }
+}

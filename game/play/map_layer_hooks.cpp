@@ -1,0 +1,52 @@
+// The play layer's calls into the screens around a play: the comic
+// dialogue, the tutorial, items, sound, the settlement, the result and the
+// pause overlay.  Each is one narrow function, filled in by the screen that
+// owns the behaviour; until then each does the least that keeps a play
+// playable from start to end.
+#include "engine/core/log.h"
+#include "game/play/map_layer.h"
+
+// The dialogue would open here; the play goes on as if it closed at once.
+void MapLayer::openConversation(int /*big*/, int /*stage*/) { callbackGameBegin(); }
+
+// The tutorial would take over after the countdown and start the play
+// itself when it ends; until it exists the play starts at once.
+void MapLayer::startTutorial() {
+    SetTeaching();
+    ChangeGameState(GameStateRunning);
+    GameStartToSHOWArrow();
+}
+
+// One step of the tutorial (after the countdown, and at every stop).
+void MapLayer::SetTeaching() {}
+
+void MapLayer::GameWinToDo() {
+    eng::log("game win...");
+    const bool held = gameState == GameStateHeld;
+    ChangeGameState(GameStateWon);
+    // Under the pause overlay the settlement waits for Continue.
+    if (!held) GameCountTodo();
+}
+
+void MapLayer::GameLostToDo() {
+    eng::log("game lost...");
+    ChangeGameState(GameStateLost);
+}
+
+// Stars, hearts, score, coins and the result overlay.
+void MapLayer::GameCountTodo() {}
+
+// Item pointers: 0 tip, 1 step, 2 time.
+void MapLayer::showClickMeTip(int /*pointer*/) {}
+void MapLayer::removeShowClickMeTip(int /*pointer*/) {}
+
+void MapLayer::PlaySondEffect(int /*effect*/) {}
+void MapLayer::PlaySondEffectTimeAndSteps() {}
+void MapLayer::playBackgroundMusic() {}
+
+void MapLayer::openPauseLayer() {}
+
+// Items in play: 0 tip, 1 step, 2 time, 3 clean.
+void MapLayer::useItem(int /*item*/) {}
+
+void MapLayer::onPlayLayerEntered() {}

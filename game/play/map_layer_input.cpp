@@ -1,0 +1,141 @@
+// Touches on the play layer: the HUD bands, taps that send the hero towards
+// a side of the junction ahead, drags that scroll the map, and centring the
+// view on a point.
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/scene/director.h"
+#include "game/play/map_layer.h"
+#include "game/shell/layout.h"
+
+namespace {
+bool hits(const eng::Sprite* sprite, eng::Vec2 p) { return sprite && sprite->boundingBox().containsPoint(p); }
+
+// The lowest scroll offset along one axis for a map of `mapLength` in a
+// window of `window` points (positive when the map is the smaller).
+float lowestOffset(float mapLength, float window) { return -(mapLength - window); }
+}  // namespace
+
+void MapLayer::onEnter() {
+    eng::Layer::onEnter();
+    onPlayLayerEntered();
+}
+
+void MapLayer::registerWithTouchDispatcher() {
+    eng::Director::instance().touchDispatcher().addTargetedDelegate(this, -127, true);
+}
+
+void MapLayer::keyBackClicked() {}
+
+bool MapLayer::touchBegan(eng::Touch* touch) {
+    if (gameState != GameStateRunning) return false;
+    isClickToGo = true;
+    beginTouchPoint = touch->location();
+    isCheckMoved = true;
+    isDoMove = true;
+    const float r = mapDistanceRat, W = winSize_.width, H = winSize_.height;
+    const eng::Vec2 p = touch->location();
+    if (eng::Rect(0, H - 70 * r, W, 70 * r).containsPoint(p)) {
+        if (!hits(pauseButton, p)) return false;  // the rest of the top bar ignores touches
+        isDoMove = false;
+        return true;
+    }
+    if (eng::Rect(0, 0, 460 * r, 90 * r).containsPoint(p)) isDoMove = false;
+    return true;
+}
+
+void MapLayer::touchMoved(eng::Touch* touch) {
+    if (!isDoMove || gameState != GameStateRunning) return;
+    isClickToGo = false;
+    if (isCheckMoved) {
+        const eng::Vec2 d = touch->location() - beginTouchPoint;
+        if (std::fabs(d.x) < 20 && std::fabs(d.y) < 20) {
+            isClickToGo = true;
+            return;
+        }
+        isCheckMoved = false;
+    }
+    const eng::Vec2 old = position();
+    eng::Vec2 next = old + (touch->location() - touch->previousLocation());
+    const float lowY = lowestOffset(float(COUNT_HEIGHT) * PER_WIDTH, winSize_.height);
+    const float lowX = lowestOffset(float(COUNT_WINDTH) * PER_WIDTH, winSize_.width);
+    if (next.y > 0)
+        next.y = 0;
+    else if (next.y < lowY)
+        next.y = lowY;
+    if (next.x > 0)
+        next.x = 0;
+    else if (next.x < lowX)
+        next.x = lowX;
+    if (TopLayer) TopLayer->setPosition(TopLayer->position() + (old - next));
+    setPosition(next);
+}
+
+int MapLayer::tapDirection(eng::Vec2 p) const {
+    if (!_char) return -1;
+    eng::Vec2 ahead = _char->position();
+    const float T = TILE_SIZE();
+    switch (_char->rotationSide()) {
+        case 0: ahead.y += T; break;
+        case 1: ahead.x += T; break;
+        case 2: ahead.y -= T; break;
+        case 3: ahead.x -= T; break;
+        default: break;
+    }
+    const float dx = p.x - ahead.x - position().x;
+    const float dy = p.y - ahead.y - position().y;
+    if (std::fabs(dx) > std::fabs(dy)) return dx > 0 ? 1 : 3;
+    if (dy > 0) return 0;
+    if (dy < 0) return 2;
+    return -1;
+}
+
+void MapLayer::touchEnded(eng::Touch* touch) {
+    const eng::Vec2 p = touch->location();
+    if (!isDoMove) {
+        if (hits(pauseButton, p)) {
+            eng::log("pause area clicked");
+            PlaySondEffect(1);
+            ChangeGameState(GameStateHeld);
+            openPauseLayer();
+            return;
+        }
+        eng::Sprite* items[4] = {tipButton, stepButton, timeButton, cleanButton};
+        for (int i = 0; i < 4; ++i) {
+            if (hits(items[i], p)) {
+                useItem(i);
+                return;
+            }
+        }
+    }
+    isDoMove = true;
+    if (!isClickToGo || !_char || _char->isBussy()) return;
+    const int d = tapDirection(p);
+    eng::Vec2 g = _char->lookingAtGridPosition();
+    const int entry = int(Character::opositeSideOfSide(_char->rotationSide()));
+    _possiblePaths = unsigned(rules::sideValue(int(unsigned(g.x)), int(unsigned(g.y)), entry));
+    if (d < 0) return;
+    const unsigned bit = 2u << d;
+    if (_possiblePaths & bit) walkByPath(bit);
+}
+
+void MapLayer::movePosToView(eng::Vec2 p) {
+    const float W = winSize_.width, H = winSize_.height;
+    const float Mw = float(COUNT_WINDTH) * PER_WIDTH, Mh = float(COUNT_HEIGHT) * PER_WIDTH;
+    float y, x;
+    if (p.y <= H / 2)
+        y = 0;
+    else if (p.y >= Mh - H / 2)
+        y = -(Mh - H);
+    else
+        y = H / 2 - p.y;
+    if (p.x < W / 2)
+        x = 0;
+    else if (p.x > Mw - W / 2)
+        x = -(Mw - W);
+    else
+        x = W / 2 - p.x;
+    const eng::Vec2 next(x, y);
+    if (TopLayer) TopLayer->setPosition(TopLayer->position() + (position() - next));
+    setPosition(next);
+}

@@ -1,0 +1,54 @@
+#include "game/shell/layout.h"
+
+#include "engine/scene/node.h"
+
+float mapDistanceRat = 0.5f;
+float mapScaleRat = 0.5f;
+float PER_WIDTH = 80.0f;
+const float commonStandardRat = 1.0f;
+
+float TILE_SIZE() { return PER_WIDTH; }
+
+void computePlayLayerRatios(float windowWidth, float contentScaleFactor) {
+    float r = windowWidth / 960.0f;
+    mapDistanceRat = r;
+    mapScaleRat = r;
+    if (contentScaleFactor == 2.0f) mapScaleRat = 2 * r;
+    PER_WIDTH = 80.0f;
+    PER_WIDTH = PER_WIDTH * r;
+}
+
+LayoutFrame LayoutFrame::forWindow(eng::Size window, float contentScaleFactor) {
+    LayoutFrame f;
+    f.window = window;
+    if (window.height > 0 && window.width / window.height >= 1.5f)
+        f.r = window.height / 640.0f;
+    else
+        f.r = window.width / 960.0f;
+    f.s = contentScaleFactor == 2.0f ? 2 * f.r : f.r;
+    f.offsetX = int((window.width - 960.0f * f.r) / 2);
+    f.offsetY = int((window.height - 640.0f * f.r) / 2);
+    return f;
+}
+
+void SetSpriteScaleAndPostion(eng::Node* node, float scale, eng::Vec2 p) {
+    if (!node) return;
+    int w = int(node->contentSize().width);
+    int h = int(node->contentSize().height);
+    node->setScale(scale);
+    node->setPosition(eng::Vec2(p.x + w * scale / 2, p.y + h * scale / 2));
+}
+
+void SetSpriteScaleAndPostion_Right_top(eng::Node* node, float scale, eng::Size S, int dx, int dy) {
+    if (!node) return;
+    node->setAnchorPoint(eng::Vec2(1, 1));
+    node->setScale(scale);
+    node->setPosition(eng::Vec2(S.width - dx * commonStandardRat, S.height - dy * commonStandardRat));
+}
+
+void SetSpriteScaleAndPostion_Left_top(eng::Node* node, float scale, eng::Size S, int dx, int dy) {
+    if (!node) return;
+    node->setAnchorPoint(eng::Vec2(0, 1));
+    node->setScale(scale);
+    node->setPosition(eng::Vec2(dx * commonStandardRat, S.height - dy * commonStandardRat));
+}
