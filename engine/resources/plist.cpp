@@ -5,6 +5,7 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -211,6 +212,109 @@ bool xmlNestingTooDeep(const std::vector<std::uint8_t>& bytes) {
     return false;
 }
 
+enum class BinaryCheck { Ok, TooDeep, TooLarge, Malformed };
+
+// Far above the largest grid (100 × 100 cells and their rows).
+constexpr std::uint64_t kMaxExpandedNodes = 4'000'000;
+
+// The same dangers in binary form: libplist's binary reader also recurses
+// per container, and it copies an object once per reference, so a few
+// hundred bytes of arrays that share their items expand exponentially.
+// This walks the object table without recursion (each object's depth and
+// expanded size computed once; cycles show up as too deep) before libplist
+// sees the bytes.
+BinaryCheck checkBinaryNesting(const std::vector<std::uint8_t>& b) {
+    const std::size_t n = b.size();
+    if (n < 8 + 32) return BinaryCheck::Malformed;
+    auto be = [&](std::size_t at, std::size_t len, std::uint64_t& out) {
+        if (len == 0 || len > 8 || at > n || n - at < len) return false;
+        out = 0;
+        for (std::size_t i = 0; i < len; ++i) out = (out << 8) | b[at + i];
+        return true;
+    };
+    const std::size_t trailer = n - 32;
+    const std::size_t offsetSize = b[trailer + 6];
+    const std::size_t refSize = b[trailer + 7];
+    std::uint64_t count = 0, top = 0, table = 0;
+    be(trailer + 8, 8, count);
+    be(trailer + 16, 8, top);
+    be(trailer + 24, 8, table);
+    if (offsetSize == 0 || offsetSize > 8 || refSize == 0 || refSize > 8 || count == 0 || count > n ||
+        top >= count || table > trailer || (trailer - table) / offsetSize < count)
+        return BinaryCheck::Malformed;
+
+    // Children of a container object, or none for a leaf.
+    auto children = [&](std::uint64_t obj, std::vector<std::uint64_t>& out) {
+        out.clear();
+        std::uint64_t at = 0;
+        if (!be(static_cast<std::size_t>(table + obj * offsetSize), offsetSize, at) || at >= trailer) return false;
+        const std::uint8_t marker = b[at];
+        const int kind = marker >> 4;
+        if (kind != 0xA && kind != 0xC && kind != 0xD) return true;
+        std::uint64_t items = marker & 0x0f;
+        std::size_t pos = static_cast<std::size_t>(at) + 1;
+        if (items == 0x0f) {
+            if (pos >= trailer || (b[pos] >> 4) != 0x1) return false;
+            const std::size_t len = std::size_t{1} << (b[pos] & 0x0f);
+            if (!be(pos + 1, len, items)) return false;
+            pos += 1 + len;
+        }
+        const std::uint64_t refs = kind == 0xD ? items * 2 : items;
+        if (items > trailer || refs > (trailer - pos) / refSize) return false;
+        out.reserve(static_cast<std::size_t>(refs));
+        for (std::uint64_t i = 0; i < refs; ++i) {
+            std::uint64_t ref = 0;
+            be(pos + static_cast<std::size_t>(i) * refSize, refSize, ref);
+            if (ref >= count) return false;
+            out.push_back(ref);
+        }
+        return true;
+    };
+
+    constexpr int kUnknown = -1, kInProgress = -2;
+    std::vector<int> depth(static_cast<std::size_t>(count), kUnknown);
+    std::vector<std::uint64_t> expanded(static_cast<std::size_t>(count), 0);
+    struct Frame {
+        std::uint64_t obj;
+        std::vector<std::uint64_t> kids;
+        std::size_t next = 0;
+        int deepest = 0;
+        std::uint64_t nodes = 1;
+    };
+    std::vector<Frame> stack;
+    std::vector<std::uint64_t> kids;
+    if (!children(top, kids)) return BinaryCheck::Malformed;
+    stack.push_back({top, kids});
+    depth[top] = kInProgress;
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        if (f.next == f.kids.size()) {
+            const int d = f.deepest + (f.kids.empty() ? 0 : 1);
+            const std::uint64_t nodes = f.nodes;
+            depth[f.obj] = d;
+            expanded[f.obj] = nodes;
+            stack.pop_back();
+            if (!stack.empty()) {
+                stack.back().deepest = std::max(stack.back().deepest, d);
+                if ((stack.back().nodes += nodes) > kMaxExpandedNodes) return BinaryCheck::TooLarge;
+            }
+            continue;
+        }
+        const std::uint64_t child = f.kids[f.next++];
+        if (depth[child] == kInProgress) return BinaryCheck::TooDeep;  // a cycle
+        if (depth[child] >= 0) {
+            f.deepest = std::max(f.deepest, depth[child]);
+            if ((f.nodes += expanded[child]) > kMaxExpandedNodes) return BinaryCheck::TooLarge;
+            continue;
+        }
+        if (!children(child, kids)) return BinaryCheck::Malformed;
+        if (stack.size() >= static_cast<std::size_t>(kMaxDepth)) return BinaryCheck::TooDeep;
+        depth[child] = kInProgress;
+        stack.push_back({child, kids});
+    }
+    return BinaryCheck::Ok;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- values
@@ -357,7 +461,20 @@ bool parsePlist(const std::vector<std::uint8_t>& bytes, const std::string& name,
     const char* data = reinterpret_cast<const char*>(bytes.data());
     const auto len = static_cast<uint32_t>(bytes.size());
     const bool binary = plist_is_binary(data, len) != 0;
-    if (!binary && xmlNestingTooDeep(bytes)) {
+    if (binary) {
+        switch (checkBinaryNesting(bytes)) {
+        case BinaryCheck::Ok: break;
+        case BinaryCheck::TooDeep:
+            log("property list %s: nested too deeply", name.c_str());
+            return false;
+        case BinaryCheck::TooLarge:
+            log("property list %s: too many values once its shared entries are expanded", name.c_str());
+            return false;
+        case BinaryCheck::Malformed:
+            log("property list %s: malformed, cannot be parsed", name.c_str());
+            return false;
+        }
+    } else if (xmlNestingTooDeep(bytes)) {
         log("property list %s: nested too deeply", name.c_str());
         return false;
     }

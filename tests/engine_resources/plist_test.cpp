@@ -1,0 +1,265 @@
+#include <plist/plist.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/resources/plist.h"
+#include "tests/engine_resources/resource_fixture.h"
+
+namespace {
+
+using eng::PlistValue;
+using restest::ResourceTest;
+
+// One tree with every type the reader keeps, built with libplist itself so
+// the fixture does not depend on our writer.
+plist_t sampleTree() {
+    plist_t root = plist_new_dict();
+    plist_dict_set_item(root, "name", plist_new_string("元 map"));
+    plist_dict_set_item(root, "count", plist_new_uint(42));
+    plist_dict_set_item(root, "negative", plist_new_uint(static_cast<uint64_t>(-7)));
+    plist_dict_set_item(root, "ratio", plist_new_real(0.25));
+    plist_dict_set_item(root, "on", plist_new_bool(1));
+    plist_dict_set_item(root, "off", plist_new_bool(0));
+    plist_t rows = plist_new_array();
+    plist_array_append_item(rows, plist_new_string("S21"));
+    plist_t row = plist_new_dict();
+    plist_dict_set_item(row, "td0", plist_new_string("4|8|0|0"));
+    plist_array_append_item(rows, row);
+    plist_dict_set_item(root, "rows", rows);
+    return root;
+}
+
+void expectSample(const PlistValue& v) {
+    ASSERT_TRUE(v.isDict());
+    EXPECT_EQ(v.size(), 7u);
+    EXPECT_EQ(v.stringFor("name"), "元 map");
+    ASSERT_NE(v.find("count"), nullptr);
+    EXPECT_EQ(v.find("count")->type(), PlistValue::Type::Integer);
+    EXPECT_EQ(v.find("count")->asInteger(), 42);
+    EXPECT_EQ(v.find("negative")->asInteger(), -7);
+    EXPECT_EQ(v.find("ratio")->type(), PlistValue::Type::Real);
+    EXPECT_DOUBLE_EQ(v.numberFor("ratio"), 0.25);
+    EXPECT_TRUE(v.boolFor("on"));
+    EXPECT_FALSE(v.boolFor("off", true));
+    const PlistValue* rows = v.find("rows");
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(rows->isArray());
+    ASSERT_EQ(rows->size(), 2u);
+    EXPECT_EQ(rows->array()[0].asString(), "S21");
+    EXPECT_EQ(rows->array()[1].stringFor("td0"), "4|8|0|0");
+}
+
+std::string encoded(plist_t tree, bool binary) {
+    char* data = nullptr;
+    uint32_t len = 0;
+    binary ? plist_to_bin(tree, &data, &len) : plist_to_xml(tree, &data, &len);
+    std::string s(data, len);
+    binary ? plist_to_bin_free(data) : plist_to_xml_free(data);
+    return s;
+}
+
+TEST_F(ResourceTest, PlistReadsXmlAndBinaryAlike) {
+    plist_t tree = sampleTree();
+    writeFile("xml.plist", encoded(tree, false));
+    writeFile("bin.plist", encoded(tree, true));
+    plist_free(tree);
+
+    for (const char* file : {"xml.plist", "bin.plist"}) {
+        SCOPED_TRACE(file);
+        PlistValue v;
+        ASSERT_TRUE(eng::readPlistFile(file, v));  // relative: through the content root
+        expectSample(v);
+    }
+    EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST_F(ResourceTest, PlistWriterRoundTripsThroughTheReader) {
+    PlistValue grid = PlistValue::makeDict();
+    PlistValue row = PlistValue::makeDict();
+    row.set("td0", PlistValue::makeString("S0"));
+    row.set("td1", PlistValue::makeString("a < b & \"c\""));  // must be escaped in XML
+    grid.set("tr0", row);
+    grid.set("n", PlistValue::makeInteger(-3));
+    grid.set("r", PlistValue::makeReal(1.5));
+    grid.set("b", PlistValue::makeBool(true));
+    grid.set("list", PlistValue::makeArray().append(PlistValue::makeInteger(1)));
+
+    EXPECT_FALSE(eng::writePlistXml(grid, path("out/grid.plist")));  // folder missing: refused
+    EXPECT_TRUE(logged({path("out/grid.plist")}));
+    ASSERT_TRUE(eng::writePlistXml(grid, path("grid.plist")));
+
+    std::string text;
+    ASSERT_TRUE(eng::files::readText("grid.plist", text));
+    EXPECT_EQ(text.rfind("<?xml", 0), 0u) << "the tools keep grids readable as XML";
+    EXPECT_FALSE(eng::files::exists("grid.plist.tmp"));
+
+    PlistValue back;
+    ASSERT_TRUE(eng::readPlistFile("grid.plist", back));
+    EXPECT_EQ(back.find("tr0")->stringFor("td1"), "a < b & \"c\"");
+    EXPECT_EQ(back.find("n")->asInteger(), -3);
+    EXPECT_DOUBLE_EQ(back.numberFor("r"), 1.5);
+    EXPECT_TRUE(back.boolFor("b"));
+    EXPECT_EQ(back.find("list")->array().at(0).asInteger(), 1);
+}
+
+TEST_F(ResourceTest, PlistWriterRefusesValuesItCannotWrite) {
+    PlistValue v = PlistValue::makeDict();
+    v.set("hole", PlistValue());
+    EXPECT_FALSE(eng::writePlistXml(v, path("bad.plist")));
+    EXPECT_FALSE(eng::files::exists("bad.plist"));
+}
+
+// A binary property list of `levels` arrays, array i holding `refsPerLevel`
+// references to array `target(i)`; the last object is an empty string.
+template <class Target>
+std::string binaryChain(std::uint32_t levels, int refsPerLevel, Target target) {
+    std::string data = "bplist00";
+    std::vector<std::uint32_t> offsets;
+    auto be32 = [&](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) data.push_back(static_cast<char>((v >> shift) & 0xff));
+    };
+    for (std::uint32_t i = 0; i < levels; ++i) {
+        offsets.push_back(static_cast<std::uint32_t>(data.size()));
+        if (i + 1 == levels) {
+            data.push_back(static_cast<char>(0x50));
+            continue;
+        }
+        data.push_back(static_cast<char>(0xA0 | refsPerLevel));
+        for (int r = 0; r < refsPerLevel; ++r) be32(target(i));
+    }
+    const auto table = static_cast<std::uint32_t>(data.size());
+    for (std::uint32_t o : offsets) be32(o);
+    data.append(6, '\0');
+    data.push_back(4);  // offset size
+    data.push_back(4);  // reference size
+    for (std::uint64_t v : {std::uint64_t{levels}, std::uint64_t{0}, std::uint64_t{table}})
+        for (int shift = 56; shift >= 0; shift -= 8) data.push_back(static_cast<char>((v >> shift) & 0xff));
+    return data;
+}
+
+TEST_F(ResourceTest, BinaryPlistOfNestedArraysWithinBoundsReads) {
+    writeFile("chain.plist", binaryChain(20, 1, [](std::uint32_t i) { return i + 1; }));
+    PlistValue v;
+    ASSERT_TRUE(eng::readPlistFile("chain.plist", v));
+    const PlistValue* p = &v;
+    for (int i = 0; i < 19; ++i) {
+        ASSERT_TRUE(p->isArray());
+        ASSERT_EQ(p->size(), 1u);
+        p = &p->array()[0];
+    }
+    EXPECT_TRUE(p->isString());
+}
+
+TEST_F(ResourceTest, MalformedPlistsLogTheFileAndYieldNothing) {
+    std::string deep;
+    for (int i = 0; i < 200000; ++i) deep += "<array>";
+    const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\">";
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty.plist", ""},
+        {"text.plist", "this is not a property list"},
+        {"truncated.plist", header + "<dict><key>tr0</key><dict><key>td0</key><str"},
+        {"unclosed.plist", header + "<dict><key>a</key><string>x</string>"},
+        {"binary.plist", std::string("bplist00\xff\xff\xff\xff\x00\x01", 14)},
+        {"deep.plist", header + deep},
+        // libplist itself overflows the stack or runs for ever on these three.
+        {"deep_binary.plist", binaryChain(200000, 1, [](std::uint32_t i) { return i + 1; })},
+        {"cycle_binary.plist", binaryChain(3, 1, [](std::uint32_t) { return 0u; })},
+        {"shared_binary.plist", binaryChain(60, 2, [](std::uint32_t i) { return i + 1; })},
+        {"bad_refs.plist", binaryChain(3, 1, [](std::uint32_t) { return 99u; })},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_.clear();
+        writeFile(c.name, c.bytes);
+        PlistValue v = PlistValue::makeString("stale");
+        EXPECT_FALSE(eng::readPlistFile(c.name, v));
+        EXPECT_EQ(v.type(), PlistValue::Type::None) << "nothing half-read is handed out";
+        EXPECT_EQ(log_.lines().size(), 1u);
+        EXPECT_TRUE(logged({c.name}));
+    }
+
+    log_.clear();
+    PlistValue v;
+    EXPECT_FALSE(eng::readPlistFile("images/none.plist", v));
+    EXPECT_TRUE(logged({"images/none.plist", "cannot read"}));
+}
+
+TEST(PlistValue, TypedReadsAcceptNumbersInStringsAndDefaultOtherwise) {
+    const PlistValue s12 = PlistValue::makeString(" 12 ");
+    const PlistValue half = PlistValue::makeString("0.5");
+    const PlistValue word = PlistValue::makeString("abc");
+    const PlistValue real = PlistValue::makeReal(-2.75);
+    const PlistValue yes = PlistValue::makeString("YES");
+    const PlistValue dict = PlistValue::makeDict();
+
+    EXPECT_EQ(s12.asInteger(-1), 12);
+    EXPECT_DOUBLE_EQ(s12.asNumber(-1), 12);
+    EXPECT_DOUBLE_EQ(half.asNumber(-1), 0.5);
+    EXPECT_EQ(half.asInteger(-1), 0);
+    EXPECT_EQ(word.asInteger(-1), -1);
+    EXPECT_DOUBLE_EQ(word.asNumber(-1), -1);
+    EXPECT_EQ(PlistValue::makeString("nan").asNumber(-1), -1);
+    EXPECT_EQ(PlistValue::makeString("0x10").asInteger(-1), -1);
+    EXPECT_EQ(real.asInteger(), -2);
+    EXPECT_EQ(PlistValue::makeReal(1e300).asInteger(), INT64_MAX);
+    EXPECT_TRUE(yes.asBool(false));
+    EXPECT_FALSE(PlistValue::makeString("no").asBool(true));
+    EXPECT_TRUE(word.asBool(true));
+    EXPECT_EQ(PlistValue::makeInteger(5).asString("def"), "def");
+    EXPECT_EQ(dict.find("x"), nullptr);
+    EXPECT_EQ(s12.find("x"), nullptr);
+    EXPECT_EQ(dict.stringFor("x", "d"), "d");
+    EXPECT_EQ(s12.size(), 0u);
+}
+
+TEST(PlistGeometry, PointAndRectStrings) {
+    struct Case {
+        const char* text;
+        bool ok;
+        float x, y, w, h;
+    };
+    const Case rects[] = {
+        {"{{1,2},{3,4}}", true, 1, 2, 3, 4},
+        {" { { 10 , 20 } , { 30.5 , 40 } } ", true, 10, 20, 30.5f, 40},
+        {"{{-1,-2},{0,0}}", true, -1, -2, 0, 0},
+        {"{{1,2},{3}}", false, 0, 0, 0, 0},
+        {"{{1,2},{3,4}", false, 0, 0, 0, 0},
+        {"{{1,2},{3,4}}x", false, 0, 0, 0, 0},
+        {"{{a,2},{3,4}}", false, 0, 0, 0, 0},
+        {"{{1,2},{3,1e99}}", false, 0, 0, 0, 0},
+        {"", false, 0, 0, 0, 0},
+    };
+    for (const Case& c : rects) {
+        SCOPED_TRACE(c.text);
+        float x = -9, y = -9, w = -9, h = -9;
+        EXPECT_EQ(eng::parsePlistRect(c.text, x, y, w, h), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(x, c.x);
+            EXPECT_EQ(y, c.y);
+            EXPECT_EQ(w, c.w);
+            EXPECT_EQ(h, c.h);
+        } else {
+            EXPECT_EQ(x, -9) << "outputs untouched on failure";
+        }
+    }
+    const Case points[] = {
+        {"{1,2}", true, 1, 2, 0, 0},     {"{ -0.5 ,3 }", true, -0.5f, 3, 0, 0}, {"{1}", false, 0, 0, 0, 0},
+        {"{1,2,3}", false, 0, 0, 0, 0},  {"1,2", false, 0, 0, 0, 0},            {"{nan,1}", false, 0, 0, 0, 0},
+    };
+    for (const Case& c : points) {
+        SCOPED_TRACE(c.text);
+        float x = -9, y = -9;
+        EXPECT_EQ(eng::parsePlistPoint(c.text, x, y), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(x, c.x);
+            EXPECT_EQ(y, c.y);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include <string>
+#include <vector>
+
+#include "engine/resources/texture.h"
+#include "tests/engine_resources/resource_fixture.h"
+
+namespace {
+
+using eng::Texture;
+using eng::TextureCache;
+using restest::ResourceTest;
+
+TEST_F(ResourceTest, PngsOfEveryChannelCountBecomeRgba) {
+    for (int channels : {1, 2, 3, 4}) {
+        SCOPED_TRACE(channels);
+        const std::string file = "images/c" + std::to_string(channels) + ".png";
+        writePng(file, 5, 3, channels);
+        Texture* t = Texture::createFromFile(file);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->pixelsWide(), 5);
+        EXPECT_EQ(t->pixelsHigh(), 3);
+        ASSERT_EQ(t->pixels().size(), 5u * 3u * 4u);
+        // Pixel (4, 2), top row first: first channel (4*3 + 2*5) = 22.
+        const std::uint8_t* px = &t->pixels()[(2 * 5 + 4) * 4];
+        EXPECT_EQ(px[0], 22);
+        if (channels <= 2) {
+            EXPECT_EQ(px[1], 22) << "grey spreads over r, g and b";
+            EXPECT_EQ(px[2], 22);
+        } else {
+            EXPECT_EQ(px[1], 29);
+            EXPECT_EQ(px[2], 36);
+        }
+        EXPECT_EQ(t->alphaAt(4, 2), channels == 4 ? 200 : channels == 2 ? 29 : 255);
+        EXPECT_EQ(t->alphaAt(5, 0), 0) << "outside reads as transparent";
+        EXPECT_EQ(t->alphaAt(-1, 0), 0);
+    }
+}
+
+TEST_F(ResourceTest, UnreadablePicturesLogTheFileAndYieldNull) {
+    writePng("images/good.png", 16, 16);
+    std::string good;
+    ASSERT_TRUE(eng::files::readText("images/good.png", good));
+    const struct {
+        const char* file;
+        std::string bytes;
+    } cases[] = {
+        {"images/empty.png", ""},
+        {"images/text.png", "not a picture at all"},
+        {"images/header_only.png", std::string("\x89PNG\r\n\x1a\n", 8)},
+        {"images/truncated.png", good.substr(0, good.size() / 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        log_.clear();
+        writeFile(c.file, c.bytes);
+        EXPECT_EQ(Texture::createFromFile(c.file), nullptr);
+        EXPECT_EQ(TextureCache::instance().addImage(c.file), nullptr);
+        EXPECT_EQ(TextureCache::instance().textureForKey(c.file), nullptr) << "a failure is not cached";
+        EXPECT_EQ(log_.lines().size(), 2u);
+        EXPECT_TRUE(logged({c.file}));
+    }
+    log_.clear();
+    EXPECT_EQ(TextureCache::instance().addImage("images/missing.png"), nullptr);
+    EXPECT_TRUE(logged({"images/missing.png", "cannot read"}));
+}
+
+TEST_F(ResourceTest, TextureCacheLoadsOnceAndReleasesTheGpuHandleWithTheLastUser) {
+    std::vector<std::uint32_t> released;
+    Texture::setReleaseHook([&](std::uint32_t h) { released.push_back(h); });
+
+    writePng("images/ui.png", 4, 4);
+    auto& cache = TextureCache::instance();
+    Texture* t = cache.addImage("images/ui.png");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(cache.addImage("images/ui.png"), t);
+    EXPECT_EQ(cache.count(), 1u);
+    EXPECT_EQ(t->name(), "images/ui.png");
+    t->backendHandle = 7;
+
+    eng::SpriteFrame* frame = eng::SpriteFrame::createWithTexture(t);
+    eng::RefPtr<eng::SpriteFrame> user(frame);
+    eng::AutoreleasePool::instance().drain();
+    cache.removeTextureForKey("images/ui.png");
+    EXPECT_EQ(cache.textureForKey("images/ui.png"), nullptr);
+    EXPECT_TRUE(released.empty()) << "a frame still uses the texture";
+    user.reset();
+    EXPECT_EQ(released, std::vector<std::uint32_t>{7});
+
+    // Never uploaded: nothing to release.
+    Texture::createWithRGBA(1, 1, {0, 0, 0, 0}, "blank");
+    eng::AutoreleasePool::instance().drain();
+    EXPECT_EQ(released.size(), 1u);
+    Texture::setReleaseHook(nullptr);
+}
+
+TEST_F(ResourceTest, TextureSizesAndPixelCountMustAgree) {
+    EXPECT_EQ(Texture::createWithRGBA(2, 2, std::vector<std::uint8_t>(15), "short"), nullptr);
+    EXPECT_EQ(Texture::createWithRGBA(0, 2, {}, "empty"), nullptr);
+    EXPECT_EQ(Texture::createWithRGBA(-1, -1, std::vector<std::uint8_t>(4), "negative"), nullptr);
+    EXPECT_TRUE(logged({"short"}));
+    Texture* t = Texture::createWithRGBA(3, 2, std::vector<std::uint8_t>(24, 255), "ok");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->contentSize(), eng::Size(3, 2));
+    eng::display::setContentScaleFactor(2);
+    EXPECT_EQ(t->contentSize(), eng::Size(1.5f, 1));
+}
+
+}  // namespace
