@@ -84,16 +84,15 @@ MenuItemImage* MenuItemImage::createWithFrameNames(const std::string& normal, co
 
 bool MenuItemImage::initWithSprites(Sprite* normal, Sprite* pressed, Sprite* disabled, Callback callback) {
     if (!normal || !MenuItem::init(std::move(callback))) return false;
-    normal_ = place(normal, nullptr);
-    pressed_ = place(pressed, nullptr);
-    disabled_ = place(disabled, nullptr);
+    normal_ = place(normal);
+    pressed_ = place(pressed);
+    disabled_ = place(disabled);
     setContentSize(normal_->contentSize());
     updateImages();
     return true;
 }
 
-Sprite* MenuItemImage::place(Sprite* sprite, Sprite* old) {
-    if (old) removeChild(old, true);
+Sprite* MenuItemImage::place(Sprite* sprite) {
     if (!sprite) return nullptr;
     sprite->setAnchorPoint(Vec2(0, 0));
     sprite->setPosition(Vec2(0, 0));
@@ -106,7 +105,7 @@ void MenuItemImage::setNormalSpriteFrame(SpriteFrame* frame) {
     if (normal_) {
         normal_->setDisplayFrame(frame);
     } else {
-        normal_ = place(Sprite::createWithSpriteFrame(frame), nullptr);
+        normal_ = place(Sprite::createWithSpriteFrame(frame));
     }
     if (normal_) setContentSize(normal_->contentSize());
     updateImages();
@@ -117,7 +116,7 @@ void MenuItemImage::setSelectedSpriteFrame(SpriteFrame* frame) {
     if (pressed_) {
         pressed_->setDisplayFrame(frame);
     } else {
-        pressed_ = place(Sprite::createWithSpriteFrame(frame), nullptr);
+        pressed_ = place(Sprite::createWithSpriteFrame(frame));
     }
     updateImages();
 }
@@ -127,7 +126,7 @@ void MenuItemImage::setDisabledSpriteFrame(SpriteFrame* frame) {
     if (disabled_) {
         disabled_->setDisplayFrame(frame);
     } else {
-        disabled_ = place(Sprite::createWithSpriteFrame(frame), nullptr);
+        disabled_ = place(Sprite::createWithSpriteFrame(frame));
     }
     updateImages();
 }

@@ -86,7 +86,7 @@ public:
     void unselected() override;
 
 private:
-    Sprite* place(Sprite* sprite, Sprite* old);
+    Sprite* place(Sprite* sprite);
     void updateImages();
 
     Sprite* normal_ = nullptr;    // children, retained by the tree
