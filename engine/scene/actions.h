@@ -16,6 +16,7 @@
 // An action object runs on one node at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -29,6 +30,24 @@ namespace eng {
 class Node;
 class Animation;
 class SpriteFrame;
+class FiniteTimeAction;
+
+namespace detail {
+inline void appendParts(std::vector<FiniteTimeAction*>&) {}
+// The terminator form: a trailing literal nullptr is dropped.
+inline void appendParts(std::vector<FiniteTimeAction*>&, std::nullptr_t) {}
+template <class First, class... Rest>
+void appendParts(std::vector<FiniteTimeAction*>& out, First first, Rest... rest) {
+    out.push_back(first);
+    appendParts(out, rest...);
+}
+template <class... Parts>
+std::vector<FiniteTimeAction*> partList(FiniteTimeAction* first, Parts... parts) {
+    std::vector<FiniteTimeAction*> out{first};
+    appendParts(out, parts...);
+    return out;
+}
+}  // namespace detail
 
 class Action : public Ref {
 public:
@@ -165,9 +184,11 @@ public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions) {
         return create(std::vector<FiniteTimeAction*>(actions));
     }
+    // create(a, b, c).  A literal nullptr at the end is taken as a list
+    // terminator; a null part anywhere (a failed factory) fails the whole.
     template <class... More>
-    static Sequence* create(FiniteTimeAction* first, More*... more) {
-        return create(std::vector<FiniteTimeAction*>{first, more...});
+    static Sequence* create(FiniteTimeAction* first, More... more) {
+        return create(detail::partList(first, more...));
     }
     bool init(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
@@ -189,9 +210,11 @@ public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions) {
         return create(std::vector<FiniteTimeAction*>(actions));
     }
+    // create(a, b, c).  A literal nullptr at the end is taken as a list
+    // terminator; a null part anywhere (a failed factory) fails the whole.
     template <class... More>
-    static Spawn* create(FiniteTimeAction* first, More*... more) {
-        return create(std::vector<FiniteTimeAction*>{first, more...});
+    static Spawn* create(FiniteTimeAction* first, More... more) {
+        return create(detail::partList(first, more...));
     }
     bool init(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;

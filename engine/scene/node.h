@@ -56,7 +56,9 @@ public:
     ~Node() override;
 
     // --- transform -------------------------------------------------------
-    // Every action that moves a node calls this, once per step.
+    // Every action that moves a node calls this, once per step.  A subclass
+    // that overrides it adds `using Node::setPosition;` (or its base's) to
+    // keep the (x, y) form visible.
     virtual void setPosition(const Vec2& position);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& position() const { return position_; }
