@@ -91,11 +91,11 @@ private:
         addChild(group, 1);
         // Overlapping translucent squares: straight-alpha blending in order.
         const Color4B cs[] = {{230, 60, 60, 170}, {60, 200, 90, 170}, {60, 110, 230, 170}};
-        const float xy[][2] = {{40, 300}, {90, 260}, {140, 300}};
+        const float xy[][2] = {{40, 200}, {90, 150}, {140, 200}};
         for (int i = 0; i < 3; ++i)
             if (LayerColor* l = colourBox(fr_, cs[i], xy[i][0], xy[i][1], 110, 110)) group->addChild(l);
         // Additive glow over the last two.
-        if (LayerColor* glow = colourBox(fr_, Color4B(255, 200, 0, 110), 115, 235, 90, 60)) {
+        if (LayerColor* glow = colourBox(fr_, Color4B(255, 200, 0, 110), 160, 170, 90, 60)) {
             glow->setBlendMode(BlendMode::Additive);
             group->addChild(glow);
         }
@@ -162,13 +162,13 @@ private:
             log("gallery: no hero frames in %s", kSheet);
             return;
         }
-        Sprite* hero = placed(Sprite::createWithSpriteFrame(frames[0]), fr_, 60, 170);
+        Sprite* hero = placed(Sprite::createWithSpriteFrame(frames[0]), fr_, 60, 80);
         if (!hero) return;
         hero->setTag(kGalleryHero);
         addChild(hero, 4);
         Animation* walk = Animation::create(frames, 0.1f);
         hero->runAction(RepeatForever::create(Animate::create(walk)));
-        const float dx = 300 * fr_.r;
+        const float dx = 320 * fr_.r;
         hero->runAction(RepeatForever::create(
             Sequence::create(MoveBy::create(2.0f, Vec2(dx, 0)), MoveBy::create(2.0f, Vec2(-dx, 0)))));
     }
@@ -219,7 +219,7 @@ private:
 
     void addList() {
         // A clipped column of rows scrolled part-way, as a list view shows
-        // them: the first and last visible rows are cut by the clip.
+        // them: the last visible row is cut by the clip.
         const float x = 700, y = 130, w = 230, h = 330, rowH = 70;
         LayerColor* frame = colourBox(fr_, Color4B(90, 60, 40, 255), x - 6, y - 6, w + 12, h + 12);
         if (!frame) return;

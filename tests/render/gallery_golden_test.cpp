@@ -1,0 +1,235 @@
+// Offscreen screenshots of the engine gallery against committed golden PNGs,
+// through the real command line (pelvar --headless ...) and in-process; and
+// draw calls of sprites through the scene graph.
+//
+// Regenerate the goldens after an intended change of the picture:
+//   PELVAR_UPDATE_GOLDENS=1 ctest -L render -R Golden
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/gallery.h"
+#include "app/gallery_app.h"
+#include "engine/core/files.h"
+#include "engine/platform/headless.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/gl/sdl_gl_surface.h"
+#include "engine/resources/sprite_frame.h"
+#include "engine/scene/director.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/sprite.h"
+#include "golden.h"
+
+namespace eng::test {
+namespace {
+
+const std::string kFixtures = PELVAR_RENDER_FIXTURES;
+const std::string kGoldens = PELVAR_RENDER_GOLDENS;
+constexpr int kFrames = 30;
+// Channels may differ by a few steps where llvmpipe rounds edges
+// differently; a missing or moved sprite changes hundreds of pixels.
+constexpr int kTolerance = 12;
+
+struct GoldenCase {
+    const char* name;  // golden file stem
+    int w, h;
+    float scale;
+    long maxDiffering;
+};
+
+const GoldenCase kCases[] = {
+    {"gallery_960x640", 960, 640, 1, 60},
+    {"gallery_1920x1080_x2", 1920, 1080, 2, 400},
+};
+
+std::string goldenPath(const GoldenCase& c) { return kGoldens + "/" + c.name + ".png"; }
+
+class GalleryGoldenCli : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GalleryGoldenCli, HeadlessScreenshotMatchesTheGolden) {
+    const GoldenCase& c = GetParam();
+    const std::string shot = std::string(c.name) + ".cli.png";
+    const std::string mid = std::string(c.name) + ".frame10.png";
+    std::remove(shot.c_str());
+    std::remove(mid.c_str());
+    char size[32];
+    std::snprintf(size, sizeof size, "%dx%d", c.w, c.h);
+    const std::string cmd = std::string(PELVAR_EXE) + " --headless --frames " + std::to_string(kFrames) +
+                            " --size " + size + " --scale-factor " + std::to_string(c.scale) + " --content " +
+                            kFixtures + "/content --screenshot " + shot + " --screenshot-at 10:" + mid;
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    Image img, early;
+    ASSERT_TRUE(loadImage(shot, img)) << shot;
+    EXPECT_EQ(img.width, static_cast<int>(c.w * c.scale));
+    EXPECT_EQ(img.height, static_cast<int>(c.h * c.scale));
+    EXPECT_TRUE(matchesGolden(goldenPath(c), img, kTolerance, c.maxDiffering));
+    // The extra frame is written too, and the hero has walked on since.
+    ASSERT_TRUE(loadImage(mid, early)) << mid;
+    EXPECT_GT(diffImages(early, img, kTolerance).differing, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, GalleryGoldenCli, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PelvarCli, BadOptionsFailWithUsageAndNoPicture) {
+    const char* bad[] = {
+        "--headless",                                       // no frame count
+        "--headless --frames 0",                            // not positive
+        "--headless --frames 5 --screenshot-at 9:x.png",    // after the last frame
+        "--headless --frames 5 --size 960",                 // malformed size
+        "--frames 5 --screenshot x.png",                    // screenshots need --headless
+        "--no-such-option",
+    };
+    for (const char* args : bad) {
+        const std::string cmd = std::string(PELVAR_EXE) + " " + args + " 2>/dev/null";
+        EXPECT_NE(std::system(cmd.c_str()), 0) << args;
+    }
+    std::remove("x.png");
+    const std::string script = "bad_script.txt";
+    FILE* f = std::fopen(script.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fputs("wait 2\nfly 3 4\n", f);
+    std::fclose(f);
+    const std::string cmd = std::string(PELVAR_EXE) + " --headless --frames 5 --content " + kFixtures +
+                            "/content --script " + script + " --screenshot never.png 2>/dev/null";
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+    EXPECT_FALSE(files::exists("never.png")) << "a bad script runs nothing";
+}
+
+// --- in-process: the same frames, then faults the golden must catch ---------
+
+class GalleryInProcess : public ::testing::Test {
+protected:
+    bool start(const GoldenCase& c) {
+        SurfaceOptions o;
+        o.widthPoints = c.w;
+        o.heightPoints = c.h;
+        o.scaleFactor = c.scale;
+        o.offscreen = true;
+        o.resizable = false;
+        surface = SdlGlSurface::open(o, &error);
+        if (!surface) return false;
+        gl = std::make_unique<GlRenderer>();
+        if (!gl->init()) return false;
+        files::setContentRoot(kFixtures + "/content");
+        HeadlessConfig hc;
+        hc.windowPoints = Size(static_cast<float>(c.w), static_cast<float>(c.h));
+        hc.contentScaleFactor = c.scale;
+        hc.renderer = gl.get();
+        platform = std::make_unique<HeadlessPlatform>(hc);
+        return platform->launch(app);
+    }
+    void TearDown() override {
+        Director::instance().reset();
+        platform.reset();
+        SpriteFrameCache::instance().removeAll();
+        TextureCache::instance().removeAllTextures();
+        gl.reset();
+        surface.reset();
+    }
+    Image frame() {
+        Image img;
+        EXPECT_TRUE(gl->readPixels(img.width, img.height, img.rgba));
+        return img;
+    }
+    Node* piece(int tag) {
+        Node* layer = pelvar::galleryLayer(Director::instance().runningScene());
+        if (!layer) return nullptr;
+        if (tag >= pelvar::kGalleryTileFirst) {
+            Node* tiles = layer->getChildByTag(pelvar::kGalleryTiles);
+            return tiles ? tiles->getChildByTag(tag) : nullptr;
+        }
+        return layer->getChildByTag(tag);
+    }
+
+    pelvar::GalleryApp app;
+    std::unique_ptr<SdlGlSurface> surface;
+    std::unique_ptr<GlRenderer> gl;
+    std::unique_ptr<HeadlessPlatform> platform;
+    std::string error;
+};
+
+TEST_F(GalleryInProcess, SameFramesAsTheCommandLine) {
+    ASSERT_TRUE(start(kCases[0])) << error;
+    platform->stepFrames(kFrames);
+    EXPECT_TRUE(matchesGolden(goldenPath(kCases[0]), frame(), kTolerance, kCases[0].maxDiffering));
+}
+
+TEST_F(GalleryInProcess, GoldenComparisonCatchesAMissingOrMisplacedSprite) {
+    ASSERT_TRUE(start(kCases[0])) << error;
+    platform->stepFrames(kFrames);
+    // Redraw that frame with one fault at a time: the scheduler and actions
+    // stay still while the director is paused, so only the fault differs.
+    Director::instance().pause();
+    Image golden;
+    ASSERT_TRUE(loadImage(goldenPath(kCases[0]), golden));
+    struct Fault {
+        const char* what;
+        int tag;
+        Vec2 move;    // moved by this many points ...
+        bool hide;    // ... or taken out of the picture
+    };
+    const Fault faults[] = {
+        {"tile hidden", pelvar::kGalleryTileFirst + 0, {}, true},
+        {"tile moved 4 points right", pelvar::kGalleryTileFirst + 1, {4, 0}, false},
+        {"arrow moved 3 points down", pelvar::kGalleryArrow, {0, -3}, false},
+        {"bitmap-font label hidden", pelvar::kGalleryText, {}, true},
+        {"label atlas moved 2 points left", pelvar::kGalleryAtlas, {-2, 0}, false},
+        {"menu hidden", pelvar::kGalleryMenu, {}, true},
+    };
+    for (const Fault& f : faults) {
+        Node* n = piece(f.tag);
+        ASSERT_NE(n, nullptr) << f.what;
+        const Vec2 was = n->position();
+        if (f.hide) n->setVisible(false);
+        n->setPosition(was + f.move);
+        platform->stepFrame();
+        const ImageDiff d = diffImages(golden, frame(), kTolerance);
+        EXPECT_GT(d.differing, kCases[0].maxDiffering) << f.what << ": the golden test would not notice";
+        n->setVisible(true);
+        n->setPosition(was);
+    }
+    // Undone, the picture matches again.
+    platform->stepFrame();
+    EXPECT_LE(diffImages(golden, frame(), kTolerance).differing, kCases[0].maxDiffering);
+}
+
+// --- draw calls through the scene graph ---------------------------------------
+
+TEST_F(GalleryInProcess, SpritesOfOneSheetBatchIntoOneDrawCall) {
+    ASSERT_TRUE(start(kCases[0])) << error;
+    SpriteFrame* tile = SpriteFrameCache::instance().findSpriteFrame("S1.png");
+    ASSERT_NE(tile, nullptr);
+    Texture* other = TextureCache::instance().addImage("fonts/UI_item_lv_num.png");
+    ASSERT_NE(other, nullptr);
+
+    struct Case {
+        const char* what;
+        int sprites;
+        bool interleave;  // alternate the sheet with a second texture
+        unsigned calls;
+    };
+    const Case cases[] = {
+        {"500 sprites of one sheet", 500, false, 1},
+        {"two sheets interleaved", 40, true, 40},
+        {"one sprite", 1, false, 1},
+    };
+    for (const Case& c : cases) {
+        Scene* scene = Scene::create();
+        for (int i = 0; i < c.sprites; ++i) {
+            Sprite* s = (c.interleave && i % 2) ? Sprite::createWithTexture(other)
+                                                : Sprite::createWithSpriteFrameName(i % 2 ? "S2.png" : "S1.png");
+            ASSERT_NE(s, nullptr);
+            s->setPosition(Vec2(static_cast<float>(i % 900), static_cast<float>(i % 600)));
+            scene->addChild(s);
+        }
+        Director::instance().replaceScene(scene);
+        platform->stepFrames(2);
+        EXPECT_EQ(gl->drawCallsLastFrame(), c.calls) << c.what;
+        EXPECT_EQ(gl->quadsLastFrame(), static_cast<unsigned>(c.sprites)) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace eng::test
