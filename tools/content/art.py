@@ -58,26 +58,43 @@ class Canvas:
     def box(self, b):
         return [self.s(v) for v in b]
 
+    def draw(self, fn, *colors):
+        """Runs a drawing call so that translucent colours blend with what is
+        already drawn (Pillow replaces RGBA pixels otherwise).  Opaque and
+        fully transparent colours draw directly: the latter erase."""
+        if all(c is None or len(c) < 4 or c[3] in (0, 255) for c in colors):
+            fn(self.d)
+            return
+        layer = Image.new("RGBA", self.img.size, (0, 0, 0, 0))
+        fn(ImageDraw.Draw(layer))
+        self.img.alpha_composite(layer)
+
     def rrect(self, b, r, fill=None, outline=None, width=0):
-        self.d.rounded_rectangle(self.box(b), radius=self.s(r), fill=fill, outline=outline, width=self.s(width))
+        self.draw(lambda d: d.rounded_rectangle(self.box(b), radius=self.s(r), fill=fill, outline=outline,
+                                                width=self.s(width)), fill, outline)
 
     def ellipse(self, b, fill=None, outline=None, width=0):
-        self.d.ellipse(self.box(b), fill=fill, outline=outline, width=self.s(width))
+        self.draw(lambda d: d.ellipse(self.box(b), fill=fill, outline=outline, width=self.s(width)), fill, outline)
 
     def circle(self, cx, cy, r, fill=None, outline=None, width=0):
         self.ellipse((cx - r, cy - r, cx + r, cy + r), fill, outline, width)
 
     def poly(self, pts, fill=None, outline=None, width=0):
         p = [(self.s(x), self.s(y)) for x, y in pts]
-        self.d.polygon(p, fill=fill)
-        if outline and width:
-            self.d.line(p + [p[0]], fill=outline, width=self.s(width), joint="curve")
+
+        def fn(d):
+            d.polygon(p, fill=fill)
+            if outline and width:
+                d.line(p + [p[0]], fill=outline, width=self.s(width), joint="curve")
+
+        self.draw(fn, fill, outline)
 
     def line(self, pts, fill, width):
-        self.d.line([(self.s(x), self.s(y)) for x, y in pts], fill=fill, width=self.s(width), joint="curve")
+        self.draw(lambda d: d.line([(self.s(x), self.s(y)) for x, y in pts], fill=fill, width=self.s(width),
+                                   joint="curve"), fill)
 
     def rect(self, b, fill):
-        self.d.rectangle(self.box(b), fill=fill)
+        self.draw(lambda d: d.rectangle(self.box(b), fill=fill), fill)
 
     def paste(self, im, x, y):
         """Composites a picture of output-pixel size at output point (x, y)."""
@@ -139,8 +156,8 @@ def text_size(txt, size, stroke=0):
 
 def put_text(cv, txt, size, cx, cy, fill=WHITE, stroke=0, stroke_fill=INK, anchor="mm"):
     """Draws text centred (by default) at (cx, cy) in output pixels."""
-    cv.d.text((cv.s(cx), cv.s(cy)), txt, font=font(size * cv.ss), fill=fill, anchor=anchor,
-              stroke_width=cv.s(stroke), stroke_fill=stroke_fill)
+    cv.draw(lambda d: d.text((cv.s(cx), cv.s(cy)), txt, font=font(size * cv.ss), fill=fill, anchor=anchor,
+                             stroke_width=cv.s(stroke), stroke_fill=stroke_fill), fill, stroke_fill)
 
 
 def fit_size(txt, size, max_w, stroke=0):
@@ -465,7 +482,7 @@ def p_arrow_piece(w, h, side, bit):
     entry = {0: (c, 0), 1: (w, c), 2: (c, h), 3: (0, c)}[side]
     exit_dir = {2: 0, 4: 1, 8: 2, 16: 3}[bit]
     ex = {0: (c, 0), 1: (w, c), 2: (c, h), 3: (0, c)}[exit_dir]
-    col = (255, 255, 255, 235)
+    col = (255, 255, 255, 255)  # opaque: overlapping strokes must not add up
     band = 20
     cv.line([entry, (c, c)], fill=col, width=band)
     cv.circle(c, c, band / 2, fill=col)
