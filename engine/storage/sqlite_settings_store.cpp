@@ -30,6 +30,17 @@ bool isNotAStore(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// An empty or absent file is a new store; anything else must start with
+// SQLite's 16-byte magic.
+bool hasSqliteHeaderOrIsEmpty(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return true;  // absent, or unreadable: SQLite reports that better
+    char head[16] = {};
+    const std::size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    return n == 0 || (n == sizeof head && std::memcmp(head, "SQLite format 3", sizeof head) == 0);
+}
+
 class SqliteSettingsStore final : public SettingsStore {
 public:
     explicit SqliteSettingsStore(std::string path) : path_(std::move(path)) {}
@@ -41,6 +52,12 @@ public:
 
     // Opens and checks the file; on failure the connection is closed again.
     OpenResult open(std::string& why) {
+        // Recognise a foreign file before SQLite touches it: opening would
+        // reset a WAL beside it, which belongs to the file moved aside.
+        if (!hasSqliteHeaderOrIsEmpty(path_)) {
+            why = "not an SQLite database";
+            return OpenResult::NotAStore;
+        }
         int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) return fail(rc, why);
         sqlite3_extended_result_codes(db_, 1);
