@@ -119,9 +119,12 @@ def pack_sheet(frames, texture_name):
         if width < widest:
             continue
         pos, height = _shelf(sizes, width)
-        area = width * _pow2(height)
-        if _pow2(height) <= 4096 and (best is None or area < best[0]):
-            best = (area, width, pos, height)
+        tall = _pow2(height)
+        # Least area first, then the squarest: old GL ES 2 devices cap
+        # textures at 2048 on a side.
+        key = (max(width, tall) > 2048, width * tall, max(width, tall))
+        if tall <= 4096 and (best is None or key < best[0]):
+            best = (key, width, pos, height)
     if best is None:
         raise RuntimeError("sheet %s does not fit in 4096 x 4096" % texture_name)
     _, width, pos, height = best
