@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/gallery.h"
@@ -94,7 +96,18 @@ TEST(PelvarCli, BadOptionsFailWithUsageAndNoPicture) {
     const std::string cmd = std::string(PELVAR_EXE) + " --headless --frames 5 --content " + kFixtures +
                             "/content --script " + script + " --screenshot never.png 2>/dev/null";
     EXPECT_NE(std::system(cmd.c_str()), 0);
-    EXPECT_FALSE(files::exists("never.png")) << "a bad script runs nothing";
+    EXPECT_FALSE(std::ifstream("never.png").good()) << "a bad script runs nothing";
+}
+
+TEST(PelvarCli, WithoutADisplayThePlayCommandPointsToHeadless) {
+    const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " +
+                            std::string(PELVAR_EXE) + " --frames 3 2>no_display.txt";
+    const int rc = std::system(cmd.c_str());
+    if (rc == 0) GTEST_SKIP() << "this machine has a display without X11 or Wayland (a console with KMS)";
+    std::ifstream in("no_display.txt");
+    const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(err.find("no display"), std::string::npos) << err;
+    EXPECT_NE(err.find("pelvar --headless --frames"), std::string::npos) << err;
 }
 
 // --- in-process: the same frames, then faults the golden must catch ---------

@@ -15,14 +15,27 @@ std::unique_ptr<SdlGlSurface> SdlGlSurface::open(const SurfaceOptions& o, std::s
         if (error) *error = "window size and scale factor must be positive";
         return nullptr;
     }
-    if (o.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Headless means offscreen, whatever SDL_VIDEODRIVER says.
+    if (o.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     // Our own GL ES context through EGL, also under X11.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
     std::unique_ptr<SdlGlSurface> s(new SdlGlSurface());
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no video device");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display to open a window on");
         s->ownsVideo_ = true;
+    }
+    if (!o.offscreen) {
+        // Without a display SDL falls back to its offscreen driver by itself;
+        // a desktop window that nobody can see is no window.  (Asking for
+        // that driver by name, SDL_VIDEODRIVER=offscreen, is honoured.)
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+        if (invisible && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+            if (error) *error = "no display to open a window on";
+            return nullptr;
+        }
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -68,8 +81,8 @@ Vec2 SdlGlSurface::windowToPoints(int x, int y) const {
     SDL_GetWindowSize(window_, &ww, &wh);
     const Size pts = sizeInPoints();
     if (ww <= 0 || wh <= 0) return Vec2(0, 0);
-    const float px = (static_cast<float>(x) + 0.5f) * pts.width / static_cast<float>(ww);
-    const float py = (static_cast<float>(y) + 0.5f) * pts.height / static_cast<float>(wh);
+    const float px = static_cast<float>(x) * pts.width / static_cast<float>(ww);
+    const float py = static_cast<float>(y) * pts.height / static_cast<float>(wh);
     return Vec2(px, pts.height - py);
 }
 
