@@ -139,6 +139,14 @@ class Checker(unittest.TestCase):
         self.assertEqual(self.run_check(), (1, [
             "missing frame: S7.png in images/test/1/map.plist (named by images/test/1/map_1_1.plist)"]))
 
+    def test_bitmap_fonts_hold_every_shown_character(self):
+        self.add_source('show("你好, ok");')
+        ids = list(range(0x21, 0x7F)) + [ord("好")]
+        fnt = "\n".join(["common lineHeight=30 base=24", 'page id=0 file="word.png"']
+                        + ["char id=%d x=0 y=0 width=1 height=1" % i for i in ids])
+        self.add_file("fonts/word.fnt", fnt.encode("utf-8"))
+        self.assertEqual(self.run_check(), (1, ["bitmap font fonts/word.fnt lacks 1 characters: 你"]))
+
     def test_exit_frames_per_chapter(self):
         self.add_source('std::string n = std::string("pedos") + "1_0_";')
         names = ["pedos%d_%d_%d.png" % (a, t, d) for a in range(4) for t in range(4) for d in range(4)]

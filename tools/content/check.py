@@ -23,6 +23,8 @@ Rules that go beyond single literals (RULES below):
 - the literal "pedos" means exit frames pedos<a>_<tag>_<door>.png for big
   level index a, tag and door 0..3, and each chapter sheet
   "images/test/<a+1>/map.plist" holds its own chapter's and pedos0_1_0.png;
+- every bitmap font (.fnt) holds the printable ASCII range and every
+  non-ASCII character of the code's literals (the texts it shows);
 - every scenery cell ("S<n>") of a stage grid images/test/<b>/map_<b>_<s>.plist
   is a frame of that chapter's sheet images/test/<b>/map.plist.
 
@@ -221,6 +223,19 @@ def rules(content, literals):
                         out.append("missing frame: %s in %s" % (n, sheet))
             if sheet in content.sheets and "pedos0_1_0.png" not in names:
                 out.append("missing frame: pedos0_1_0.png in %s" % sheet)
+    needed = set(chr(c) for c in range(0x21, 0x7F)) | sources.non_ascii_characters(literals)
+    for rel in sorted(content.files):
+        if not rel.endswith(".fnt"):
+            continue
+        try:
+            with open(os.path.join(content.root, rel), encoding="utf-8") as fh:
+                have = set(chr(int(m)) for m in re.findall(r"^char\s.*?\bid=(\d+)", fh.read(), re.M))
+        except (OSError, UnicodeDecodeError, ValueError):
+            out.append("unreadable bitmap font: " + rel)
+            continue
+        lacking = "".join(sorted(needed - have))
+        if lacking:
+            out.append("bitmap font %s lacks %d characters: %s" % (rel, len(lacking), lacking))
     grid = re.compile(r"^images/test/(\d+)/map_\1_\d+\.plist$")
     for rel in sorted(content.files):
         m = grid.match(rel)
