@@ -116,6 +116,28 @@ TEST_F(LabelTest, ColourAndOpacityTintTheGlyphsAndCascadeFromParents) {
     EXPECT_EQ(qa[0]->opacity(), 51);
 }
 
+TEST_F(LabelTest, GlyphsUnderAClippingParentCarryItsClip) {
+    Node* window = Node::create();
+    window->setContentSize(Size(30, 20));
+    window->setPosition(Vec2(10, 10));
+    window->setClipsChildren(true);
+    LabelAtlas* at = LabelAtlas::create("12", "fonts/digits.plist");
+    LabelBMFont* bm = LabelBMFont::create("AB", "fonts/test.fnt");
+    ASSERT_TRUE(at && bm);
+    window->addChild(at);
+    window->addChild(bm);
+    scene->addChild(window);
+    frame();
+    for (const Node* label : {static_cast<Node*>(at), static_cast<Node*>(bm)}) {
+        auto quads = recorder.findByNode(label);
+        ASSERT_EQ(quads.size(), 2u);
+        for (const RecordedQuad* q : quads) {
+            EXPECT_TRUE(q->quad.clipped);
+            EXPECT_EQ(q->quad.clip, Rect(10, 10, 30, 20));
+        }
+    }
+}
+
 TEST_F(LabelTest, SizesAreInPointsAtAContentScaleFactorOfTwo) {
     Director::instance().setContentScaleFactor(2);
     LabelAtlas* at = LabelAtlas::create("12", "fonts/digits.plist");

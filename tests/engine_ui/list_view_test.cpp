@@ -147,6 +147,16 @@ TEST_F(ListViewTest, DragThatStartsOnAButtonScrollsInsteadOfPressing) {
     ASSERT_EQ(rows.rests.size(), 1u);
 }
 
+TEST_F(ListViewTest, SecondFingerInTheWindowIsTakenAndIgnored) {
+    down(Vec2(450, 280), 0);
+    down(frontButton(), 1);
+    up(frontButton(), 1);
+    EXPECT_TRUE(rows.buttons.empty());
+    EXPECT_EQ(backdrop->began, 0);
+    up(Vec2(450, 280), 0);
+    EXPECT_EQ(rows.clicked, std::vector<int>{0});
+}
+
 TEST_F(ListViewTest, ButtonsScrolledOutOfTheWindowCannotBePressed) {
     list->scrollToRow(1, false);
     frame();

@@ -189,6 +189,27 @@ TEST_F(MenuTest, TopmostButtonWinsWhereButtonsOverlap) {
     EXPECT_EQ(fired, 1);
 }
 
+TEST_F(MenuTest, NewNormalFrameChangesThePictureAndTheHitArea) {
+    Texture* wide = TextureCache::instance().addImage("fonts/test.png");  // 64 x 64
+    ASSERT_NE(wide, nullptr);
+    item->setNormalSpriteFrame(SpriteFrame::create(wide, Rect(0, 0, 40, 30), false, Vec2(0, 0), Size(40, 30)));
+    EXPECT_EQ(item->contentSize(), Size(40, 30));
+    frame();
+    EXPECT_EQ(recorder.findByTextureName("fonts/test.png").size(), 1u);
+    tap(Vec2(135, 125));  // outside the old 20 x 10, inside the new 40 x 30
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(MenuTest, SecondFingerIsNotClaimedWhileOneIsHeld) {
+    down(kOn, 0);
+    down(kOn, 1);
+    EXPECT_EQ(backdrop->began, 1);  // the second finger fell through
+    up(kOn, 1);
+    EXPECT_EQ(fired, 0);
+    up(kOn, 0);
+    EXPECT_EQ(fired, 1);
+}
+
 TEST(MenuItemImageCreate, MissingPicturesAreReported) {
     files::setContentRoot(UI_FIXTURES_DIR);
     LogCapture logs;
