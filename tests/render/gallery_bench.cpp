@@ -1,0 +1,94 @@
+// Benchmarks of the GL path on the offscreen driver:
+//  - the CPU time of one gallery frame with 2,000 extra sprites (scene
+//    visit, batching, GL submission), with its median, p99, draw calls and
+//    quads per frame as counters;
+//  - process start to first frame of `pelvar --headless --frames 1`.
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/gallery_app.h"
+#include "engine/core/files.h"
+#include "engine/platform/headless.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/gl/sdl_gl_surface.h"
+#include "engine/scene/director.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+void BM_GalleryFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    eng::SurfaceOptions o;
+    o.offscreen = true;
+    o.resizable = false;
+    std::string error;
+    auto surface = eng::SdlGlSurface::open(o, &error);
+    if (!surface) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto gl = std::make_unique<eng::GlRenderer>();
+    gl->init();
+    eng::files::setContentRoot(std::string(PELVAR_RENDER_FIXTURES) + "/content");
+    eng::HeadlessConfig hc;
+    hc.renderer = gl.get();
+    auto platform = std::make_unique<eng::HeadlessPlatform>(hc);
+    pelvar::GalleryOptions go;
+    go.extraSprites = static_cast<int>(state.range(0));
+    pelvar::GalleryApp app(go);
+    platform->launch(app);
+    platform->stepFrames(5);
+    glFinish();
+
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        platform->stepFrame();
+        const auto t1 = Clock::now();
+        const double s = std::chrono::duration<double>(t1 - t0).count();
+        state.SetIterationTime(s);
+        ms.push_back(s * 1000);
+        // The GPU's (llvmpipe's) share is not the frame's CPU time.
+        glFinish();
+    }
+    state.counters["median_ms"] = percentile(ms, 0.5);
+    state.counters["p99_ms"] = percentile(ms, 0.99);
+    state.counters["draw_calls"] = gl->drawCallsLastFrame();
+    state.counters["quads"] = gl->quadsLastFrame();
+    eng::Director::instance().reset();
+    platform.reset();
+    gl.reset();
+}
+BENCHMARK(BM_GalleryFrame)->Arg(0)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_StartToFirstFrameHeadless(benchmark::State& state) {
+    const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen ") + PELVAR_EXE +
+                            " --headless --frames 1 --content " + PELVAR_RENDER_FIXTURES + "/content";
+    for (auto _ : state) {
+        if (std::system(cmd.c_str()) != 0) {
+            state.SkipWithError("pelvar --headless failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_StartToFirstFrameHeadless)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();
