@@ -499,7 +499,7 @@ def p_arrow_piece(w, h, side, bit):
 def p_hero(w, h, frame):
     """The hero from above, facing up; eight walk frames swing arms and feet."""
     cv = Canvas(w, h, 4)
-    ph = (frame - 1) / 8.0 * 2 * math.pi
+    ph = (frame - 0.5) / 8.0 * 2 * math.pi  # eight distinct poses, none repeated
     sw = math.sin(ph)
     c = w / 2
     shoe = (60, 60, 80, 255)

@@ -21,7 +21,7 @@ CHAPTERS = [
      "floor": (196, 134, 84), "floor2": (178, 118, 70), "tune": "bgm_home"},
     {"b": 2, "code": "cl", "theme": "classroom", "title": "教室",
      "main": (96, 186, 112), "light": (214, 240, 200), "dark": (44, 110, 60),
-     "floor": (112, 150, 120), "floor2": (98, 136, 106), "tune": "bgm_school"},
+     "floor": (146, 136, 116), "floor2": (132, 122, 104), "tune": "bgm_school"},
     {"b": 3, "code": "dr", "theme": "dormitory", "title": "宿舍",
      "main": (160, 120, 220), "light": (232, 220, 250), "dark": (90, 60, 140),
      "floor": (136, 112, 168), "floor2": (122, 98, 154), "tune": "bgm_dormitory"},
