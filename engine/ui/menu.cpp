@@ -189,7 +189,8 @@ bool Menu::initWithItems(const std::vector<MenuItem*>& items) {
 }
 
 bool Menu::onItem(const MenuItem* item, Vec2 worldPoint) const {
-    return item->parent() == this && item->isVisible() && item->isEnabled() && ui::hitsNode(item, worldPoint);
+    return item->parent() == this && item->isEnabled() && ui::isVisibleInTree(item) &&
+           ui::hitsNode(item, worldPoint) && ui::insideClippingAncestors(this, worldPoint);
 }
 
 MenuItem* Menu::itemAt(Vec2 worldPoint) const {
@@ -215,7 +216,7 @@ bool Menu::touchBegan(Touch* touch) {
 
 void Menu::touchMoved(Touch* touch) {
     if (!tracked_ || touch->id() != trackedTouch_) return;
-    const bool on = onItem(tracked_.get(), touch->location()) && ui::insideClippingAncestors(this, touch->location());
+    const bool on = onItem(tracked_.get(), touch->location());
     if (on && !tracked_->isSelected()) tracked_->selected();
     if (!on && tracked_->isSelected()) tracked_->unselected();
 }
@@ -227,7 +228,7 @@ void Menu::touchEnded(Touch* touch) {
     tracked_.reset();
     trackedTouch_ = -1;
     item->unselected();
-    if (enabled_ && onItem(item.get(), touch->location()) && ui::insideClippingAncestors(this, touch->location())) {
+    if (enabled_ && onItem(item.get(), touch->location())) {
         item->activate();
     }
 }

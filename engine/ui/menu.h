@@ -14,7 +14,7 @@
 //   back selects it again.
 // - The item activates (calls its callback with itself as sender) at touch
 //   up only when the touch still lies on it and it and the menu are still
-//   enabled.  A cancelled touch activates nothing.
+//   enabled and shown.  A cancelled touch activates nothing.
 // - One touch at a time: a second finger is not claimed while one is held.
 #pragma once
 

@@ -135,16 +135,30 @@ TEST_F(MenuTest, WhatStopsAMenuFromClaiming) {
     }
 }
 
-TEST_F(MenuTest, DisablingWhileHeldCancelsTheActivation) {
-    down(kOn);
-    item->setEnabled(false);
-    up(kOn);
-    EXPECT_EQ(fired, 0);
-    item->setEnabled(true);
-    down(kOn);
-    menu->setEnabled(false);
-    up(kOn);
-    EXPECT_EQ(fired, 0);
+TEST_F(MenuTest, ChangesWhileHeldCancelTheActivation) {
+    struct Case { const char* name; std::function<void()> apply; };
+    const Case cases[] = {
+        {"button disabled", [this] { item->setEnabled(false); }},
+        {"menu disabled", [this] { menu->setEnabled(false); }},
+        {"ancestor hidden", [this] { holder->setVisible(false); }},
+        {"menu left the screen", [this] { holder->removeChild(menu, false); }},
+    };
+    RefPtr<Menu> keep(menu);  // survives being taken out of the tree
+    for (const Case& c : cases) {
+        down(kOn);
+        c.apply();
+        up(kOn);
+        frame();
+        EXPECT_EQ(fired, 0) << c.name;
+        EXPECT_FALSE(item->isSelected()) << c.name;
+        item->setEnabled(true);
+        menu->setEnabled(true);
+        holder->setVisible(true);
+        if (!menu->parent()) holder->addChild(menu);
+        frame();
+    }
+    tap(kOn);  // and the button works again afterwards
+    EXPECT_EQ(fired, 1);
 }
 
 TEST_F(MenuTest, PopupAheadOfMenusSwallowsFirst) {
