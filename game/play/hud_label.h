@@ -1,15 +1,15 @@
 // A read-out of the play HUD drawn with a label-atlas font (digits and ':').
 //
-// The text is kept even when the font cannot be loaded (a content error the
-// font cache logs once), so the play and its tests never depend on the
-// picture; the content size is the drawn text's size in points.
+// It wraps the engine's LabelAtlas and keeps its text even when the font
+// cannot be loaded (a content error the font cache logs once), so a play
+// and its tests never depend on the picture.  The content size is the drawn
+// text's size in points (0 x 0 without the font).
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "engine/scene/node.h"
-#include "engine/ui/atlas_font.h"
+#include "engine/ui/labels.h"
 
 class HudLabel : public eng::Node {
 public:
@@ -18,10 +18,9 @@ public:
 
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
+    eng::LabelAtlas* atlas() const { return atlas_; }
 
 private:
-    void rebuild();
-
     std::string text_;
-    std::shared_ptr<const eng::AtlasFont> font_;
+    eng::LabelAtlas* atlas_ = nullptr;  // child, or null without the font
 };

@@ -34,19 +34,19 @@ void MapLayer::GameLostToDo() {
 }
 
 // Stars, hearts, score, coins and the result overlay.
-void MapLayer::GameCountTodo() {}
+void MapLayer::GameCountTodo() { eng::log("play: settlement of stage %d", currentLevel); }
 
 // Item pointers: 0 tip, 1 step, 2 time.
-void MapLayer::showClickMeTip(int /*pointer*/) {}
+void MapLayer::showClickMeTip(int pointer) { eng::log("play: item pointer %d shown", pointer); }
 void MapLayer::removeShowClickMeTip(int /*pointer*/) {}
 
 void MapLayer::PlaySondEffect(int /*effect*/) {}
-void MapLayer::PlaySondEffectTimeAndSteps() {}
+void MapLayer::PlaySondEffectTimeAndSteps() { eng::log("play: warning sound"); }
 void MapLayer::playBackgroundMusic() {}
 
-void MapLayer::openPauseLayer() {}
+void MapLayer::openPauseLayer() { eng::log("play: pause overlay"); }
 
 // Items in play: 0 tip, 1 step, 2 time, 3 clean.
-void MapLayer::useItem(int /*item*/) {}
+void MapLayer::useItem(int item) { eng::log("play: item %d used", item); }
 
 void MapLayer::onPlayLayerEntered() {}

@@ -1,0 +1,194 @@
+// Stage set-up: grid, hero, exit, gate, HUD, goods, budgets, and the
+// content errors of a bad grid file.
+#include "play_fixture.h"
+
+#include <algorithm>
+
+#include "game/play/rules/grid.h"
+#include "game/shell/layout.h"
+#include "game/shell/main_scene.h"
+
+namespace {
+int childCountWithTexture(eng::Node* parent, const std::string& name) {
+    int n = 0;
+    for (eng::Node* c : parent->children())
+        if (auto* s = dynamic_cast<eng::Sprite*>(c); s && s->texture() && s->texture()->name().find(name) != std::string::npos) ++n;
+    return n;
+}
+}  // namespace
+
+TEST_F(PlayFixture, SetUpLoadsTheGridFacesTheHeroAndWaitsHeld) {
+    open(1, 1);
+    ASSERT_TRUE(play);
+    EXPECT_TRUE(play->gridLoaded());
+    EXPECT_EQ(play->tag(), MainScene::kMapLayerTag);
+    EXPECT_EQ(play->zOrder(), 2);
+    EXPECT_EQ(COUNT_WINDTH, 16u);
+    EXPECT_EQ(COUNT_HEIGHT, 10u);
+    EXPECT_EQ(currentLevel, 1);
+    EXPECT_EQ(mapFilePath, "images/test/1/map_1_1.plist");
+    EXPECT_TRUE(logs.contains("game State changed from 0 to 0"));
+    EXPECT_TRUE(logs.contains("game State changed from 0 to 1"));
+    EXPECT_TRUE(logs.contains("game State changed from 1 to 2"));
+    EXPECT_EQ(gameState, GameStateHeld) << "the countdown holds the play";
+
+    // Hero on the start cell, facing the one walkable neighbour.
+    int x, y;
+    heroCell(x, y);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 1);
+    EXPECT_EQ(_char->rotationSide(), 1u);
+    eng::Node* arrow = play->getChildByTag(101);
+    ASSERT_TRUE(arrow);
+    EXPECT_EQ(arrow->position(), eng::Vec2(3 * 80, 120));
+    EXPECT_FLOAT_EQ(arrow->rotation(), 90);
+
+    // Cells: the junction (4, 1) offers up and right to a hero from the left,
+    // drawn by D2 and D4 under key 4013; bits above 64 never reach the grid.
+    EXPECT_EQ(rules::sideValue(4, 1, 3), 6);
+    EXPECT_EQ(rules::sideValue(4, 1, 0), 0);
+    EXPECT_EQ(rules::sideValue(0, 0, 0), 128);
+    ASSERT_EQ(allSpriteMap.count(4013), 1u);
+    std::vector<std::string> frames;
+    for (eng::Sprite* s : allSpriteMap[4013]) frames.push_back(s->frameName());
+    EXPECT_EQ(frames, (std::vector<std::string>{"D2.png", "D4.png"}));
+    EXPECT_EQ(allSpriteMap[4013].front()->position(), eng::Vec2(4 * 80 + 40, 120));
+
+    // The exit faces the gate on its left; no gate on this stage: door open.
+    ASSERT_TRUE(_exitSprite);
+    EXPECT_EQ(_exitSprite->tag(), 1);
+    EXPECT_EQ(_exitSprite->frameName(), "pedos0_1_3.png");
+
+    // Background: int(10*80/320 + 1) rows by int(16*80/480 + 1) columns.
+    EXPECT_EQ(childCountWithTexture(play, "map_bg.png"), 9);
+}
+
+TEST_F(PlayFixture, HudSitsOnTopLayerWithTheStageBudgets) {
+    open(1, 1, {1920, 1080});
+    const float r = 2;
+    ASSERT_TRUE(TopLayer);
+    EXPECT_EQ(TopLayer->parent(), play);
+    EXPECT_EQ(TopLayer->zOrder(), 40);
+    ASSERT_TRUE(play->pauseButton);
+    EXPECT_EQ(play->pauseButton->position(), eng::Vec2(20 * r, 1080 - 6 * r));
+    EXPECT_EQ(play->pauseButton->anchorPoint(), eng::Vec2(0, 1));
+    EXPECT_FLOAT_EQ(play->pauseButton->scale(), 2);
+    ASSERT_TRUE(play->cleanButton);
+    EXPECT_EQ(play->cleanButton->position(), eng::Vec2(358 * r, 6 * r));
+    EXPECT_EQ(play->levelLabel->getString(), "1:1");
+    EXPECT_EQ(play->timeLabel->getString(), "02:30");
+    EXPECT_EQ(play->stepLabel->getString(), "20");
+    EXPECT_EQ(timeSeconds, 150);
+    EXPECT_EQ(remainingSteps, 20);
+    // The label sits with its left edge at 324 r below the top bar.
+    const eng::Size ts = play->timeLabel->contentSize();
+    EXPECT_FLOAT_EQ(play->timeLabel->position().x, 324 * r + int(ts.width) * 2 / 2.0f);
+    EXPECT_FLOAT_EQ(play->timeLabel->position().y, 1080 - 16 * r - int(ts.height) * 2 / 2.0f);
+    EXPECT_EQ(TILE_SIZE(), 160);
+}
+
+TEST_F(PlayFixture, GoodsArePlacedPulsingAndCounted) {
+    stage.goods[4] = 803;  // a smoke spot
+    open(1, 1);
+    EXPECT_EQ(boundingLock, 7 + 16);
+    ASSERT_TRUE(collectSprite[1]);
+    EXPECT_EQ(collectSprite[1]->position(), eng::Vec2(3 * 80 + 40, 120));
+    EXPECT_EQ(collectSprite[1]->frameName(), "UIb_potato.png");
+    EXPECT_EQ(collectSprite[1]->numberOfRunningActions(), 1u);
+    ASSERT_TRUE(collectSprite[4]);
+    EXPECT_EQ(collectSprite[4]->frameName(), "UIb_spray.png");
+    EXPECT_EQ(collectSprite[3], nullptr) << "no mechanism on this stage";
+    EXPECT_EQ(collectSprite[5], nullptr);
+    // The three silhouettes on the HUD.
+    int shadows = 0;
+    for (eng::Node* c : TopLayer->children())
+        if (auto* s = dynamic_cast<eng::Sprite*>(c); s && s->frameName() == "UIb_potato_unknow.png") ++shadows;
+    EXPECT_EQ(shadows, 3);
+}
+
+TEST_F(PlayFixture, MechanismStageClosesTheGateAndHidesItsArrows) {
+    stage.goods[3] = 503;
+    open(1, 1);
+    EXPECT_TRUE(gameLock);
+    EXPECT_EQ(boundingLock, 15);
+    EXPECT_EQ(gameLockDate[0], 5);
+    EXPECT_EQ(gameLockDate[1], 3);
+    EXPECT_EQ(gameLockDate[2], 6);
+    EXPECT_EQ(gameLockDate[3], 1);
+    EXPECT_EQ(_exitSprite->frameName(), "pedos0_1_0.png");
+    // Gate (6, 1) was 4|0|0|4: bit 4 leads into the exit and is removed.
+    EXPECT_EQ(rules::sideValue(6, 1, 0), 0);
+    EXPECT_EQ(rules::sideValue(6, 1, 3), 0);
+    EXPECT_EQ(gameLockDate[4], 4);
+    EXPECT_EQ(gameLockDate[6], 4);
+    for (int key : {6010, 6013}) {
+        ASSERT_EQ(allSpriteMap[key].size(), 1u);
+        EXPECT_FALSE(allSpriteMap[key].front()->isVisible()) << key;
+    }
+}
+
+TEST_F(PlayFixture, GateOfAnExitOnColumnZero) {
+    stage.goods[3] = 301;
+    open(1, 2);
+    EXPECT_EQ(_exitSprite->tag(), 3);
+    EXPECT_EQ(gameLockDate[2], 1);
+    EXPECT_EQ(gameLockDate[3], 1);
+    // 4|16|16|0 loses bit 16 wherever it is set.
+    EXPECT_EQ(rules::sideValue(1, 1, 0), 4);
+    EXPECT_EQ(rules::sideValue(1, 1, 1), 0);
+    EXPECT_EQ(rules::sideValue(1, 1, 2), 0);
+    EXPECT_EQ(rules::sideValue(1, 1, 3), 0);
+    EXPECT_EQ((std::vector<int>(gameLockDate + 4, gameLockDate + 8)), (std::vector<int>{4, 16, 0, 16}));
+    EXPECT_TRUE(allSpriteMap[1010].front()->isVisible()) << "A4 leads up, not into the exit";
+    EXPECT_EQ(_char->rotationSide(), 3u) << "the start faces left";
+}
+
+TEST_F(PlayFixture, BadGridFilesAreContentErrorsWithoutACrash) {
+    struct Case {
+        int small;
+        const char* logged;
+        bool loaded;
+    } cases[] = {
+        {4, "content error: stage grid \"images/test/1/map_1_4.plist\": cell td2 of tr1 (\"0|4\") has fewer than four "
+            "fields; the missing ones read as 0",
+         true},
+        {5, "content error: stage grid \"images/test/1/map_1_5.plist\" has no row 0 (tr0)", false},
+        {6, nullptr, false},  // no such file
+    };
+    for (const Case& c : cases) {
+        eng::Director::instance().reset();
+        logs.clear();
+        open(1, c.small);
+        ASSERT_TRUE(play) << c.small;
+        EXPECT_EQ(play->gridLoaded(), c.loaded) << c.small;
+        if (c.logged) {
+            EXPECT_TRUE(logs.contains(c.logged)) << c.small;
+        }
+        if (!c.loaded) {
+            seconds(4);
+            EXPECT_EQ(gameState, GameStateHeld) << "no countdown without a maze";
+        }
+    }
+    EXPECT_TRUE(logs.contains("content error: stage grid \"images/test/1/map_1_6.plist\" cannot be read"));
+    // The short cell read its missing fields as 0: side 1 = 4, sides 2, 3 = 0.
+    eng::Director::instance().reset();
+    open(1, 4);
+    EXPECT_EQ(rules::sideValue(2, 1, 1), 4);
+    EXPECT_EQ(rules::sideValue(2, 1, 3), 0);
+}
+
+TEST_F(PlayFixture, RestartBuildsAFreshPlayLayer) {
+    open(1, 1);
+    MapLayer* first = play;
+    eng::RefPtr<MapLayer> keep(first);
+    auto* main = static_cast<MainScene*>(first->parent());
+    main->ReStartMapLayer(0, 1);
+    EXPECT_NE(mapLayer, first);
+    EXPECT_EQ(first->parent(), nullptr);
+    EXPECT_EQ(mapLayer->parent(), main);
+    EXPECT_EQ(mapLayer->tag(), 1024);
+    EXPECT_EQ(TopLayer->parent(), mapLayer);
+    play = mapLayer;
+    seconds(3.3f);
+    EXPECT_EQ(gameState, GameStateRunning);
+}
