@@ -111,6 +111,7 @@ bool HeadlessPlatform::launch(Application& app) {
         app_ = nullptr;
         return false;
     }
+    stepFrame();
     return true;
 }
 

@@ -64,8 +64,9 @@ public:
     ~HeadlessPlatform() override;
 
     // Sets the window and scale factor on the director, installs the
-    // renderer and calls applicationDidFinishLaunching().  False when the
-    // app refused to start.
+    // renderer, calls applicationDidFinishLaunching() and runs frame 0, so
+    // the first scene is on screen (and takes touches) when a script starts.
+    // False when the app refused to start (then no frame runs).
     bool launch(Application& app);
     // launch, then steps frames until the director ends or maxFrames.
     // 0 when the app launched, 1 otherwise.
