@@ -74,9 +74,9 @@ struct ChapterStyle {
 ChapterStyle styleFor(const Stage& stage) {
     switch (stage.big) {
         case 1: return {3, 4, 0.05, 0.0, 1};
-        case 2: return {2, 4, 0.12, 0.05, 1};
-        case 3: return {2, 3, 0.15, 0.10, 2};
-        default: return {2, 3, 0.2, 0.15, 2};
+        case 2: return {2, 4, 0.15, 0.10, 1};
+        case 3: return {2, 3, 0.25, 0.20, 2};
+        default: return {2, 3, 0.35, 0.25, 2};
     }
 }
 
@@ -90,8 +90,10 @@ bool buildCandidate(const Stage& stage, std::mt19937& rng, Candidate& out) {
         maxGX = std::max(maxGX, stage.goodsX(slot));
         maxGY = std::max(maxGY, stage.goodsY(slot));
     }
-    const int W = std::max(10, maxGX + 2 + std::uniform_int_distribution<int>(0, st.extraSize)(rng));
-    const int H = std::max(8, maxGY + 2 + std::uniform_int_distribution<int>(0, st.extraSize)(rng));
+    // Later chapters get bigger mazes, whatever their goods need.
+    static const int minW[5] = {0, 12, 14, 16, 18}, minH[5] = {0, 9, 10, 12, 13};
+    const int W = std::max(minW[stage.big], maxGX + 2 + std::uniform_int_distribution<int>(0, st.extraSize)(rng));
+    const int H = std::max(minH[stage.big], maxGY + 2 + std::uniform_int_distribution<int>(0, st.extraSize)(rng));
 
     // Lines through every goods cell: one axis at random, the other through
     // the goods the first one misses.
@@ -99,8 +101,10 @@ bool buildCandidate(const Stage& stage, std::mt19937& rng, Candidate& out) {
     const bool columnsFirst = std::uniform_int_distribution<int>(0, 1)(rng) == 1;
     std::vector<int>& first = columnsFirst ? lat.xs : lat.ys;
     std::vector<int>& second = columnsFirst ? lat.ys : lat.xs;
-    const int firstLast = columnsFirst ? maxGX : maxGY, secondLast = columnsFirst ? maxGY : maxGX;
+    // The lines span the whole map, not only the goods.
     const int firstLimit = (columnsFirst ? W : H) - 2, secondLimit = (columnsFirst ? H : W) - 2;
+    const int firstLast = std::max(columnsFirst ? maxGX : maxGY, firstLimit - 1);
+    const int secondLast = std::max(columnsFirst ? maxGY : maxGX, secondLimit - 1);
     if (!buildLines(rng, firstLast, firstLimit, st.gmin, st.gmax, {}, first)) return false;
     std::vector<int> needed;
     for (const auto& g : goods) {
@@ -238,7 +242,7 @@ bool buildCandidate(const Stage& stage, std::mt19937& rng, Candidate& out) {
     const Stub s = starts[std::size_t(std::uniform_int_distribution<int>(0, int(starts.size()) - 1)(rng))];
     std::vector<Stub> farExits;
     for (const Stub& e : exits)
-        if (e.node != s.node && std::abs(e.x - s.x) + std::abs(e.y - s.y) >= (W + H) / 3 && !(e.x == s.x && e.y == s.y))
+        if (e.node != s.node && std::abs(e.x - s.x) + std::abs(e.y - s.y) >= (W + H) * (stage.big == 1 ? 1 : 2) / 4 && !(e.x == s.x && e.y == s.y))
             farExits.push_back(e);
     if (farExits.empty()) return false;
     const Stub ex = farExits[std::size_t(std::uniform_int_distribution<int>(0, int(farExits.size()) - 1)(rng))];
@@ -290,7 +294,7 @@ bool buildCandidate(const Stage& stage, std::mt19937& rng, Candidate& out) {
 
 int defaultTargetStops(const Stage& stage) {
     const int k = 9 * (stage.big - 1) + stage.small;  // 1..36
-    int target = int(std::lround(3 + 0.7 * (k - 1)));
+    int target = int(std::lround(3 + 0.6 * (k - 1)));
     if (stage.stepsGraded()) target = std::min(target, int(stage.stepBudget() * 0.6));
     return std::max(2, target);
 }

@@ -12,7 +12,7 @@ namespace stages {
 
 struct GenerateOptions {
     std::uint32_t seed = 1;
-    int attempts = 400;      // candidate mazes tried
+    int attempts = 500;      // candidate mazes tried
     int targetStops = -1;    // wanted par; -1 picks one from the stage's place in the game
 };
 

@@ -131,6 +131,7 @@ int cmdGenerate(const std::string& root, const std::vector<std::string>& args) {
     Stage stage;
     stage.big = b;
     stage.small = s;
+    stage.useTables();
     const GenerateResult r = generateStage(stage, opt);
     if (!r.ok) {
         std::fprintf(stderr, "%s: %s\n", stageName(b, s).c_str(), r.message.c_str());

@@ -88,7 +88,7 @@ private:
 };
 
 const Rgb kBackground{38, 42, 52}, kScenery{52, 58, 70}, kDecor{64, 72, 84}, kFloor{222, 214, 190},
-    kJunction{245, 236, 205}, kArrow{70, 90, 160}, kStart{60, 170, 80}, kExit{200, 50, 60},
+    kJunction{245, 236, 205}, kArrow{40, 70, 170}, kStart{60, 170, 80}, kExit{200, 50, 60},
     kGate{240, 140, 30}, kGoods{250, 200, 20}, kMechanism{40, 150, 230}, kSmoke{130, 130, 140},
     kRoute{220, 40, 200}, kLabel{180, 186, 200}, kDark{20, 20, 20};
 
@@ -130,8 +130,8 @@ bool renderStage(const Stage& stage, const Route* route, const std::string& pngP
                         const double ox = ddx[(a.side + 1) % 4] * T * 0.08, oy = ddy[(a.side + 1) % 4] * T * 0.08;
                         const double mx = cx(x) + ox, my = cy(y) + oy;
                         const double ex = cx(x) + ddx[d] * T * 0.40 + ox, ey = cy(y) + ddy[d] * T * 0.40 + oy;
-                        cv.line(sx + ox, sy + oy, mx, my, 2, kArrow);
-                        cv.line(mx, my, ex, ey, 2, kArrow);
+                        cv.line(sx + ox, sy + oy, mx, my, 3, kArrow);
+                        cv.line(mx, my, ex, ey, 3, kArrow);
                         const double px = -ddy[d], py = ddx[d];
                         cv.triangle(ex + ddx[d] * T * 0.08, ey + ddy[d] * T * 0.08, ex + px * T * 0.07,
                                     ey + py * T * 0.07, ex - px * T * 0.07, ey - py * T * 0.07, kArrow);

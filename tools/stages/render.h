@@ -10,6 +10,6 @@
 namespace stages {
 
 // False when the file cannot be written.  `route` may be null.
-bool renderStage(const Stage& stage, const Route* route, const std::string& pngPath, int cellPixels = 40);
+bool renderStage(const Stage& stage, const Route* route, const std::string& pngPath, int cellPixels = 48);
 
 }  // namespace stages

@@ -7,15 +7,15 @@
 
 namespace stages {
 
-int Stage::goodsX(int slot) const { return hasGoods(slot) ? goodsPlacementTable[level()][slot] / 100 : -1; }
-int Stage::goodsY(int slot) const { return hasGoods(slot) ? goodsPlacementTable[level()][slot] % 100 : -1; }
-bool Stage::hasGoods(int slot) const {
-    return slot >= 0 && slot < 7 && level() > 0 && level() < 40 && goodsPlacementTable[level()][slot] != 0;
+int Stage::goodsX(int slot) const { return hasGoods(slot) ? goods[slot] / 100 : -1; }
+int Stage::goodsY(int slot) const { return hasGoods(slot) ? goods[slot] % 100 : -1; }
+bool Stage::hasGoods(int slot) const { return slot >= 0 && slot < 7 && goods[slot] != 0; }
+
+void Stage::useTables() {
+    const int l = level();
+    for (int i = 0; i < 7; ++i) goods[i] = (l > 0 && l < 40) ? goodsPlacementTable[l][i] : 0;
+    for (int i = 0; i < 4; ++i) budget[i] = (l > 0 && l < 40) ? stageBudgetTable[l][i] : 0;
 }
-int Stage::timeBudget() const { return stageBudgetTable[level()][0]; }
-bool Stage::timeGraded() const { return stageBudgetTable[level()][1] != 0; }
-int Stage::stepBudget() const { return stageBudgetTable[level()][2]; }
-bool Stage::stepsGraded() const { return stageBudgetTable[level()][3] != 0; }
 
 std::string stageRelativePath(int big, int small) {
     char buf[64];
@@ -48,6 +48,7 @@ bool loadStage(const std::string& path, int big, int small, Stage& out) {
     out = Stage{};
     out.big = big;
     out.small = small;
+    out.useTables();
     eng::PlistValue root;
     if (!eng::readPlistFile(path, root) || !root.isDict()) {
         out.loadErrors.push_back("cannot read " + path + " as a property-list dictionary");

@@ -19,6 +19,13 @@ struct Stage {
     // Problems met while reading the file (missing rows or cells, bad cells).
     std::vector<std::string> loadErrors;
 
+    // Goods slots (column * 100 + row, 0 = empty) and budgets (time, time
+    // graded, steps, steps graded), from the constant tables by default.
+    int goods[7] = {0, 0, 0, 0, 0, 0, 0};
+    int budget[4] = {0, 0, 0, 0};
+    // Fills goods and budget from the tables for big / small.
+    void useTables();
+
     int width() const { return rows.empty() ? 0 : int(rows[0].size()); }
     int height() const { return int(rows.size()); }
     int level() const { return (big - 1) * 10 + small; }  // currentLevel
@@ -28,10 +35,10 @@ struct Stage {
     int goodsY(int slot) const;
     bool hasGoods(int slot) const;
     bool hasMechanism() const { return hasGoods(3); }
-    int timeBudget() const;
-    bool timeGraded() const;
-    int stepBudget() const;
-    bool stepsGraded() const;
+    int timeBudget() const { return budget[0]; }
+    bool timeGraded() const { return budget[1] != 0; }
+    int stepBudget() const { return budget[2]; }
+    bool stepsGraded() const { return budget[3] != 0; }
 };
 
 // "images/test/<b>/map_<b>_<s>.plist" under the content root.
