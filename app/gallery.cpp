@@ -10,6 +10,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/labels.h"
+#include "engine/ui/list_view.h"
 #include "engine/ui/menu.h"
 
 namespace pelvar {
@@ -53,7 +54,7 @@ LayerColor* colourBox(const Frame& fr, Color4B c, float x, float y, float w, flo
     return l;
 }
 
-class GalleryLayer : public Layer {
+class GalleryLayer : public Layer, public ListViewDelegate {
 public:
     static GalleryLayer* create(const GalleryOptions& o) { return createAutoreleased<GalleryLayer>(o); }
 
@@ -124,7 +125,7 @@ private:
             {280, 390, 1, -15, false, false, 255, Color3B(255, 150, 150)},
         };
         for (int i = 0; i < 6; ++i) {
-            char name[16];
+            char name[24];
             std::snprintf(name, sizeof name, "S%d.png", i + 1);
             Sprite* s = placed(Sprite::createWithSpriteFrameName(name), fr_, tiles[i].x, tiles[i].y, tiles[i].scale);
             if (!s) continue;
@@ -154,7 +155,7 @@ private:
     void addHero() {
         std::vector<SpriteFrame*> frames;
         for (int i = 1; i <= 8; ++i) {
-            char name[16];
+            char name[24];
             std::snprintf(name, sizeof name, "CH%d.png", i);
             if (SpriteFrame* f = SpriteFrameCache::instance().findSpriteFrame(name)) frames.push_back(f);
         }
@@ -218,45 +219,47 @@ private:
     }
 
     void addList() {
-        // A clipped column of rows scrolled part-way, as a list view shows
-        // them: the last visible row is cut by the clip.
-        const float x = 700, y = 130, w = 230, h = 330, rowH = 70;
+        // A vertical list view of six rows in a window of four and a half:
+        // the last visible row is cut by the list's clip.
+        const float x = 700, y = 130, w = 230, h = 330;
         LayerColor* frame = colourBox(fr_, Color4B(90, 60, 40, 255), x - 6, y - 6, w + 12, h + 12);
         if (!frame) return;
         addChild(frame, 3);
-        Node* list = Node::create();
+        ListView* list = ListView::create(ListDirection::Vertical, Size(w * fr_.r, h * fr_.r), this);
+        if (!list) return;
         list->setTag(kGalleryList);
-        list->setContentSize(Size(w * fr_.r, h * fr_.r));
         list->setPosition(fr_.at(x, y));
-        list->setClipsChildren(true);
         addChild(list, 4);
-        Node* content = Node::create();
-        content->setPosition(Vec2(0, -25 * fr_.r));  // scrolled by 25 design points
-        list->addChild(content);
-        for (int i = 0; i < 6; ++i) {
-            const float ry = h - (i + 1) * rowH + 25;
-            const Color4B c = (i % 2) ? Color4B(250, 240, 220, 255) : Color4B(230, 214, 186, 255);
-            LayerColor* row = LayerColor::create(c, w * fr_.r, (rowH - 4) * fr_.r);
-            if (!row) continue;
-            row->setPosition(Vec2(0, ry * fr_.r));
-            content->addChild(row);
-            char name[16];
-            std::snprintf(name, sizeof name, "S%d.png", i + 1);
-            if (Sprite* icon = Sprite::createWithSpriteFrameName(name)) {
-                icon->setScale(fr_.s * 0.75f);
-                icon->setPosition(Vec2(38 * fr_.r, (ry + rowH / 2 - 2) * fr_.r));
-                content->addChild(icon);
-            }
-            char num[8];
-            std::snprintf(num, sizeof num, "%d", i + 1);
-            if (LabelAtlas* n = LabelAtlas::create(num, "fonts/UI_item_lv_num.plist")) {
-                n->setScale(fr_.s * 1.5f);
-                n->setPosition(Vec2(140 * fr_.r, (ry + rowH / 2 - 2) * fr_.r));
-                n->setColor(Color3B(120, 70, 30));
-                content->addChild(n);
-            }
-        }
     }
+
+    // --- the list's rows ----------------------------------------------------
+    static constexpr float kRowH = 70;
+    int numberOfRows(ListView*) override { return 6; }
+    Size rowSize(ListView* list, int) override { return Size(list->viewSize().width, kRowH * fr_.r); }
+    Node* rowAt(ListView* list, int i) override {
+        const float w = list->viewSize().width;
+        const Color4B c = (i % 2) ? Color4B(250, 240, 220, 255) : Color4B(230, 214, 186, 255);
+        LayerColor* row = LayerColor::create(c, w, (kRowH - 4) * fr_.r);
+        if (!row) return nullptr;
+        const float mid = (kRowH - 4) / 2 * fr_.r;
+        char name[24];
+        std::snprintf(name, sizeof name, "S%d.png", i + 1);
+        if (Sprite* icon = Sprite::createWithSpriteFrameName(name)) {
+            icon->setScale(fr_.s * 0.75f);
+            icon->setPosition(Vec2(38 * fr_.r, mid));
+            row->addChild(icon);
+        }
+        char num[16];
+        std::snprintf(num, sizeof num, "%d", i + 1);
+        if (LabelAtlas* n = LabelAtlas::create(num, "fonts/UI_item_lv_num.plist")) {
+            n->setScale(fr_.s * 1.5f);
+            n->setPosition(Vec2(140 * fr_.r, mid));
+            n->setColor(Color3B(120, 70, 30));
+            row->addChild(n);
+        }
+        return row;
+    }
+    void rowClicked(ListView*, int row) override { log("gallery: row %d clicked", row); }
 
     void addExtras(int n) {
         SpriteFrame* first = SpriteFrameCache::instance().spriteFrameByName("S1.png");
@@ -267,7 +270,7 @@ private:
         addChild(batch, 7);
         const Size w = Director::instance().winSize();
         for (int i = 0; i < n; ++i) {
-            char name[16];
+            char name[24];
             std::snprintf(name, sizeof name, "S%d.png", i % 6 + 1);
             Sprite* s = Sprite::createWithSpriteFrameName(name);
             if (!s) continue;

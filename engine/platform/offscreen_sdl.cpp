@@ -6,7 +6,9 @@
 // Limitations: no sound (the silent backend stays); the window cannot be
 // resized; frames are read back from the GPU only when a PNG is asked for.
 
-#include "engine/core/files.h"
+#include <fstream>
+#include <iterator>
+
 #include "engine/core/log.h"
 #include "engine/platform/headless.h"
 #include "engine/render/gl/gl_renderer.h"
@@ -68,8 +70,11 @@ int OffscreenSdlPlatform::run(Application& app) {
     std::string script;
     if (!config_.scriptFile.empty()) {
         // Read before launching, so a bad script runs nothing.
-        std::string text;
-        if (!files::readText(config_.scriptFile, text)) {
+        // A script path is the user's, relative to the working folder, not
+        // to the content root.
+        std::ifstream in(config_.scriptFile, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.good() && !in.eof()) {
             error_ = "cannot read the script " + config_.scriptFile;
             return kExitNoPlatform;
         }

@@ -99,13 +99,42 @@ TEST(PelvarCli, BadOptionsFailWithUsageAndNoPicture) {
     EXPECT_FALSE(std::ifstream("never.png").good()) << "a bad script runs nothing";
 }
 
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(PelvarCli, ScriptedTapsReachTheMenuAndTheListThroughTheOffscreenPlatform) {
+    // Design points equal window points at 960 × 640.
+    FILE* f = std::fopen("taps.txt", "w");
+    ASSERT_TRUE(f);
+    std::fputs("wait 2\n"
+               "# replay: enabled\n"
+               "tap 500 60\n"
+               "wait 2\n"
+               "# continue: disabled\n"
+               "tap 690 60\n"
+               "wait 2\n"
+               "# the second row of the list\n"
+               "tap 800 355\n"
+               "wait 2\n",
+               f);
+    std::fclose(f);
+    const std::string cmd = std::string(PELVAR_EXE) + " --headless --frames 20 --content " + kFixtures +
+                            "/content --script taps.txt 2>taps.log";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    const std::string log = readFile("taps.log");
+    EXPECT_NE(log.find("gallery: replay clicked"), std::string::npos) << log;
+    EXPECT_EQ(log.find("gallery: continue clicked"), std::string::npos) << "a disabled item never fires";
+    EXPECT_NE(log.find("gallery: row 1 clicked"), std::string::npos) << log;
+}
+
 TEST(PelvarCli, WithoutADisplayThePlayCommandPointsToHeadless) {
     const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " +
                             std::string(PELVAR_EXE) + " --frames 3 2>no_display.txt";
     const int rc = std::system(cmd.c_str());
     if (rc == 0) GTEST_SKIP() << "this machine has a display without X11 or Wayland (a console with KMS)";
-    std::ifstream in("no_display.txt");
-    const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string err = readFile("no_display.txt");
     EXPECT_NE(err.find("no display"), std::string::npos) << err;
     EXPECT_NE(err.find("pelvar --headless --frames"), std::string::npos) << err;
 }
