@@ -121,14 +121,30 @@ def _map_sheet(a):
     for i in range(1, 13):
         frames["S%d.png" % i] = P("scenery", CELL, CELL, chapter=a, index=i,
                                   emoji=SCENERY[ch["theme"]][i - 1])
+    # The play-only frames of the title's sheets too, so that a play has all
+    # it draws from its own sheet.  Leaving a play drops this sheet's names
+    # from the frame cache; the next play loads them again, and none of these
+    # is drawn outside a play.
+    goods = _goods_frames()
+    for s in range(1, 10):
+        for name in (collectible_picture(a, s), collectible_silhouette(a, s)):
+            frames[name] = goods[name]
+        if (a, s) in MECHANISMS:
+            name = "UIb_%s.png" % MECHANISMS[(a, s)][0]
+            frames[name] = goods[name]
+    for name in ("UIb_spray.png", "UIb_time_bomb_effect.png", "UIb_dianwo01.png", "UIb_dianwo02.png",
+                 "UIb_click01.png"):
+        frames[name] = goods[name]
+    frames.update(_stamp_frames())
     return frames
 
 
-for _a in range(4):
-    SHEETS["images/test/%d/map.plist" % (_a + 1)] = _map_sheet(_a)
+def _stamp_frames():
+    return {"UIf_word_pass_big.png": P("stamp", 300, 180, text="过关", good=True),
+            "UIf_word_fail_big.png": P("stamp", 300, 180, text="失败", good=False)}
 
 
-def _goods_sheet():
+def _goods_frames():
     frames = {}
     for a in range(4):
         for s in range(1, 10):
@@ -149,7 +165,9 @@ def _goods_sheet():
     return frames
 
 
-SHEETS["images/test/sprites.plist"] = _goods_sheet()
+SHEETS["images/test/sprites.plist"] = _goods_frames()
+for _a in range(4):
+    SHEETS["images/test/%d/map.plist" % (_a + 1)] = _map_sheet(_a)
 
 SHEETS["images/test/map_door.plist"] = {
     exit_frame(a, tag, door): P("exit", CELL, CELL, chapter=a, tag=tag, door=door)
@@ -157,10 +175,8 @@ SHEETS["images/test/map_door.plist"] = {
 }
 
 SHEETS["images/test/startandend.plist"] = dict(
-    [("UIb_arrow.png", P("start_arrow", 60, 60)),
-     ("UIf_word_pass_big.png", P("stamp", 300, 180, text="过关", good=True)),
-     ("UIf_word_fail_big.png", P("stamp", 300, 180, text="失败", good=False)),
-     ("UIf_coin.png", P("coin", 40, 40))]
+    [("UIb_arrow.png", P("start_arrow", 60, 60)), ("UIf_coin.png", P("coin", 40, 40))]
+    + sorted(_stamp_frames().items())
     + [("UIb_daojishi%02d.png" % i, P("countdown", 560 if i == 4 else 300, 294, index=i)) for i in range(1, 5)]
 )
 
