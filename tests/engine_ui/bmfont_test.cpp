@@ -130,6 +130,33 @@ TEST(BMFontLayout, EmptyLinesCountAndBlankGlyphsOnlyAdvance) {
     }
 }
 
+TEST(BMFontParse, MangledFilesNeverBreakTheReaderOrTheLayout) {
+    // Every prefix of a good file, and the file with each byte in turn
+    // replaced by characters that upset a tokenizer.
+    const std::string good = kFont;
+    std::vector<std::string> inputs;
+    for (std::size_t n = 0; n <= good.size(); n += 7) inputs.push_back(good.substr(0, n));
+    for (std::size_t i = 0; i < good.size(); i += 5) {
+        for (char c : {'=', '"', '\n', '-', '\0'}) {
+            std::string s = good;
+            s[i] = c;
+            inputs.push_back(s);
+        }
+    }
+    LogCapture quiet;
+    for (const std::string& in : inputs) {
+        BMFont f;
+        if (!parseBMFont(in, "m.fnt", f)) continue;
+        EXPECT_GT(f.lineHeight, 0);
+        for (const auto& g : f.glyphs) {
+            EXPECT_GE(g.second.rectInPixels.size.width, 0);
+            EXPECT_GE(g.second.rectInPixels.size.height, 0);
+        }
+        BMFontLayout l = layoutBMFont(f, "AB\n你 A\xff");
+        EXPECT_GE(l.sizeInPixels.height, static_cast<float>(f.lineHeight));
+    }
+}
+
 TEST(Utf8, DecodesAndReplacesMalformedSequences) {
     EXPECT_EQ(utf8::decode("a:元"), (std::vector<char32_t>{U'a', U':', 0x5143}));
     EXPECT_EQ(utf8::decode("\xF0\x9F\x98\x80"), (std::vector<char32_t>{0x1F600}));
