@@ -209,6 +209,19 @@ Report validateStage(const Stage& stage) {
     }
     for (const auto& c : reach.loops) r.errors.push_back("the hero walks for ever in a loop at " + cellName(c.first, c.second));
     for (const auto& c : reach.leftGrid) r.errors.push_back("a walk from " + cellName(c.first, c.second) + " leaves the map");
+    // The tip item must show a way wherever the hero waits.
+    int noHint = 0;
+    HeroState firstNoHint;
+    for (const HeroState& s : reach.states) {
+        rules::HintTarget target;
+        if (stage.hasMechanism() && !(s.taken & 8u)) target = {true, stage.goodsX(3), stage.goodsY(3)};
+        if (rules::hintExit(s.x, s.y, s.facing, target, play.gridFor(s.taken)) == 0) {
+            if (noHint++ == 0) firstNoHint = s;
+        }
+    }
+    if (noHint)
+        r.errors.push_back("the tip shows no way at " + std::to_string(noHint) + " stops, e.g. at " +
+                           cellName(firstNoHint.x, firstNoHint.y) + " facing " + std::to_string(firstNoHint.facing));
     if (!reach.stuck.empty()) {
         const HeroState s = unpackState(reach.stuck.front());
         r.errors.push_back(std::to_string(reach.stuck.size()) + " reachable stops can no longer reach the exit, e.g. at " +
