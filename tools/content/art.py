@@ -686,7 +686,6 @@ def p_chapter_card(w, h, chapter):
     spots = [(70, 110, 70), (w - 70, 110, 64), (60, h - 90, 74), (w - 64, h - 96, 70), (w / 2, h - 60, 52)]
     for (x, y, s), e in zip(spots, items[:5]):
         put_emoji(cv, e, s, x, y)
-    put_text(cv, ch["title"], 34, w / 2, h * 0.52, fill=WHITE, stroke=5, stroke_fill=rgba(ch["dark"]))
     return cv.done()
 
 
@@ -882,7 +881,8 @@ def p_item_button(w, h, emoji, text, color):
     put_emoji(cv, emoji, 40, 34, 30)
     put_text(cv, text, 15, 30, h - 15, fill=WHITE, stroke=2, stroke_fill=rgba(darker(color, 0.6)))
     # the count badge sits at the lower right (the label is centred at 78)
-    cv.circle(78, h - 20, 14, fill=rgba(darker(color, 0.6), 230), outline=WHITE, width=2)
+    # a pill wide enough for two digits (the count label is centred at 78)
+    cv.rrect((58, h - 32, 95, h - 6), 13, fill=rgba(darker(color, 0.6)), outline=WHITE, width=2)
     return cv.done()
 
 
