@@ -9,9 +9,11 @@
 
 namespace eng {
 
+// The caches are never destroyed: fonts hold textures, and a texture freed
+// during process exit could reach a renderer that is already gone.
 BMFontCache& BMFontCache::instance() {
-    static BMFontCache cache;
-    return cache;
+    static BMFontCache* cache = new BMFontCache();
+    return *cache;
 }
 
 std::shared_ptr<const BMFont> BMFontCache::font(const std::string& fntPath) {
@@ -53,8 +55,8 @@ void BMFontCache::remove(const std::string& fntPath) { fonts_.erase(fntPath); }
 void BMFontCache::clear() { fonts_.clear(); }
 
 AtlasFontCache& AtlasFontCache::instance() {
-    static AtlasFontCache cache;
-    return cache;
+    static AtlasFontCache* cache = new AtlasFontCache();
+    return *cache;
 }
 
 std::shared_ptr<const AtlasFont> AtlasFontCache::font(const std::string& plistPath) {
