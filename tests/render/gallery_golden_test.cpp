@@ -194,13 +194,13 @@ protected:
 
 TEST_F(GalleryInProcess, SameFramesAsTheCommandLine) {
     ASSERT_TRUE(start(kCases[0])) << error;
-    platform->stepFrames(kFrames);
+    platform->stepFrames(kFrames - platform->frameIndex());  // launching may draw the first
     EXPECT_TRUE(matchesGolden(goldenPath(kCases[0]), frame(), kTolerance, kCases[0].maxDiffering));
 }
 
 TEST_F(GalleryInProcess, GoldenComparisonCatchesAMissingOrMisplacedSprite) {
     ASSERT_TRUE(start(kCases[0])) << error;
-    platform->stepFrames(kFrames);
+    platform->stepFrames(kFrames - platform->frameIndex());  // launching may draw the first
     // Redraw that frame with one fault at a time: the scheduler and actions
     // stay still while the director is paused, so only the fault differs.
     Director::instance().pause();
