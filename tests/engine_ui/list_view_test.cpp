@@ -157,6 +157,19 @@ TEST_F(ListViewTest, SecondFingerInTheWindowIsTakenAndIgnored) {
     EXPECT_EQ(rows.clicked, std::vector<int>{0});
 }
 
+TEST_F(ListViewTest, PopupAheadOfTheListTakesEveryTouch) {
+    ProbeLayer* popup = ProbeLayer::create(-228);
+    scene->addChild(popup);
+    frame();
+    tap(frontButton());
+    drag(Vec2(450, 250), Vec2(320, 250), 5);
+    frame(30);
+    EXPECT_EQ(popup->began, 2);
+    EXPECT_TRUE(rows.buttons.empty());
+    EXPECT_TRUE(rows.clicked.empty());
+    EXPECT_EQ(list->scrollOffset(), 0);
+}
+
 TEST_F(ListViewTest, ButtonsScrolledOutOfTheWindowCannotBePressed) {
     list->scrollToRow(1, false);
     frame();
