@@ -746,12 +746,18 @@ def p_ball(w, h, frame, knocked=0):
     sway = [0, -5, 0, 5][(frame - 1) % 4] if knocked == 0 else 0
     if knocked == 0:
         cols = [(255, 110, 100, 255), (255, 210, 80, 255), (120, 200, 255, 255), (140, 220, 120, 255)]
-        top = 8
+        top, left, right, depth = 6, 6, w - 6, 40
+        # a dome of eight gores with a scalloped hem
+        for i in range(8):
+            cv.d.pieslice(cv.box((left, top, right, top + depth * 2)), 180 + i * 22.5, 180 + (i + 1) * 22.5,
+                          fill=cols[i % 4])
+        gore = (right - left) / 4
         for i in range(4):
-            cv.d.pieslice(cv.box((8, top, w - 8, top + 84)), 180 + i * 45, 180 + (i + 1) * 45, fill=cols[i])
-        cv.d.chord(cv.box((8, top + 30, w - 8, top + 54)), 0, 180, fill=(0, 0, 0, 0))
-        for x in (12, w / 2, w - 12):
-            cv.line([(x, top + 42), (cx, cy - r + 4)], fill=(120, 90, 60, 255), width=1.2)
+            cv.d.chord(cv.box((left + i * gore, top + depth - gore * 0.22, left + (i + 1) * gore, top + depth + gore * 0.22)),
+                       0, 180, fill=cols[(2 * i + 1) % 4])
+        cv.ellipse((left + 8, top + 6, left + 30, top + 16), fill=(255, 255, 255, 120))
+        for x in (left + 2, left + gore, w / 2, right - gore, right - 2):
+            cv.line([(x, top + depth + 2), (cx, cy - r + 4)], fill=(120, 90, 60, 255), width=1.2)
         mood = "happy" if frame % 2 else "normal"
     else:
         # knocked: the parachute closes and he drops
