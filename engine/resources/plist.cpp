@@ -102,12 +102,12 @@ bool fromNode(plist_t node, PlistValue& out, int depth) {
         }
         return true;
     }
-    case PLIST_STRING:
-    case PLIST_KEY: {
-        char* s = nullptr;
-        plist_get_string_val(node, &s);
-        out = PlistValue::makeString(s ? s : "");
-        std::free(s);
+    case PLIST_STRING: {
+        // Not plist_get_string_val: it asserts (aborts the process) on a
+        // string holding a NUL, which a damaged binary file can contain.
+        uint64_t len = 0;
+        const char* s = plist_get_string_ptr(node, &len);
+        out = PlistValue::makeString(s ? std::string(s, static_cast<std::size_t>(len)) : std::string());
         return true;
     }
     case PLIST_UINT: {

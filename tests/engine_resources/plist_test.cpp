@@ -152,6 +152,21 @@ TEST_F(ResourceTest, BinaryPlistOfNestedArraysWithinBoundsReads) {
     EXPECT_TRUE(p->isString());
 }
 
+TEST_F(ResourceTest, BinaryStringHoldingANulDoesNotAbort) {
+    // {"k": "x\0y"} as a binary property list: libplist's string getter
+    // asserts on it, which would end the game.
+    const char bytes[] =
+        "bplist00\xd1\x01\x02\x51\x6b\x53\x78\x00\x79\x08\x0b\x0d\x00\x00\x00\x00\x00\x00\x01\x01"
+        "\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+        "\x00\x11";
+    const std::vector<std::uint8_t> data(bytes, bytes + sizeof bytes - 1);
+    ASSERT_EQ(data.size(), 52u);
+    PlistValue v;
+    ASSERT_TRUE(eng::parsePlist(data, "nul.plist", v));
+    ASSERT_NE(v.find("k"), nullptr);
+    EXPECT_TRUE(v.find("k")->isString());
+}
+
 TEST_F(ResourceTest, MalformedPlistsLogTheFileAndYieldNothing) {
     std::string deep;
     for (int i = 0; i < 200000; ++i) deep += "<array>";
