@@ -235,3 +235,85 @@ TEST(Hint, FewestJunctionsWinsAndUnreachableTargetsEnd) {
     // Nothing to choose ahead (a wall): no hint.
     EXPECT_EQ(rules::hintExit(0, 0, 2, target, g.data()), 0u);
 }
+
+TEST(Tap, DirectionFromTheCentreOfTheCellAhead) {
+    const float T = 80;
+    struct Case {
+        float dx, dy;
+        int dir;
+    } cases[] = {
+        {T, 0.1f * T, 1},   // right of the cell ahead
+        {-T, 0.5f * T, 3},
+        {0.2f * T, T, 0},
+        {0.2f * T, -T, 2},
+        {T, T, 0},          // a tie goes up or down
+        {T, -T, 2},
+        {0, 0, -1},         // on the centre: no direction
+    };
+    for (const Case& c : cases) EXPECT_EQ(rules::tapDirection(c.dx, c.dy), c.dir) << c.dx << "," << c.dy;
+    // Only an offered exit is taken.
+    EXPECT_EQ(rules::tapExitBit(2 | 8, 0), 2u);
+    EXPECT_EQ(rules::tapExitBit(2 | 8, 3), 0u);  // 16 is not an exit of this side
+    EXPECT_EQ(rules::tapExitBit(2 | 8, -1), 0u);
+    EXPECT_EQ(rules::tapExitBit(64, 0), 0u);
+    EXPECT_EQ(rules::tapExitBit(128, 1), 0u);
+}
+
+TEST(FollowTap, OneTapWalksUntilTheNextStop) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<std::string>> rows;  // top row first
+        int x, y, facing;
+        unsigned bit;
+        rules::TapTrace::End end;
+        int endX, endY, endFacing, cells, walks;
+    } cases[] = {
+        // Facing right at a junction offering up and down: up walks right one
+        // cell, turns and walks up one; then he stops before the next junction.
+        {"quarter turn",
+         {{".", "0|0|6|0", "."}, {".", "0|0|0|0", "."}, {"0|0|0|0", "0|0|0|10", "."}},
+         0, 0, 1, 2, rules::TapTrace::End::Stopped, 1, 1, 0, 2, 1},
+        // Facing up at a single exit right: up one, right one, then the floor
+        // ahead is walked on and he stops at the wall.
+        {"single exit and floor",
+         {{"0|0|4|0", "0|0|0|0", "0|0|0|0"}, {"0|0|0|0", ".", "."}},
+         0, 0, 0, 4, rules::TapTrace::End::Stopped, 2, 1, 1, 3, 2},
+        // Plain floor ahead: one cell per walk, straight on.
+        {"plain floor",
+         {{"0|0|0|0", "0|0|0|0", "0|0|0|0", "0|0|0|6"}},
+         0, 0, 1, 0, rules::TapTrace::End::Stopped, 2, 0, 1, 2, 2},
+        // The exit as the second cell of a walk: won at once.
+        {"into the exit",
+         {{".", "64|64|64|64"}, {"0|0|0|0", "0|0|0|6"}},
+         0, 0, 1, 2, rules::TapTrace::End::Won, 1, 1, 0, 2, 1},
+    };
+    for (const Case& c : cases) {
+        const std::vector<int> g = gridFromRows(c.rows);
+        const rules::TapTrace t = rules::followTap(c.x, c.y, c.facing, c.bit, g.data());
+        EXPECT_EQ(int(t.end), int(c.end)) << c.name;
+        EXPECT_EQ(t.x, c.endX) << c.name;
+        EXPECT_EQ(t.y, c.endY) << c.name;
+        EXPECT_EQ(t.facing, c.endFacing) << c.name;
+        EXPECT_EQ(int(t.cells.size()), c.cells) << c.name;
+        EXPECT_EQ(t.walks, c.walks) << c.name;
+    }
+}
+
+TEST(FollowTap, TheGateOpensHalfWayThroughAWalk) {
+    // The mechanism lies on (1,0); the gate (2,0) leads up into the exit
+    // once open.  With the gate closed the hero walks straight across it
+    // and stops at the wall; the item opens it while he walks.
+    std::vector<int> open = gridFromRows({{".", ".", "64|64|64|64"}, {"0|0|0|0", "0|0|0|0", "0|0|0|2"}});
+    std::vector<int> closed = open;
+    const rules::ExitInfo e = rules::findExit(open.data());
+    rules::GateRecord rec;
+    rules::closeGate(e, rec, closed.data());
+    const rules::TapTrace shut = rules::followTap(0, 0, 1, 0, closed.data());
+    EXPECT_EQ(int(shut.end), int(rules::TapTrace::End::Stopped));
+    const rules::TapTrace opened = rules::followTap(0, 0, 1, 0, closed.data(), [&](int x, int y) -> const int* {
+        return (x == 1 && y == 0) ? open.data() : nullptr;
+    });
+    EXPECT_EQ(int(opened.end), int(rules::TapTrace::End::Won));
+    EXPECT_EQ(opened.x, 2);
+    EXPECT_EQ(opened.y, 1);
+}

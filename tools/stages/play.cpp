@@ -53,6 +53,7 @@ unsigned StagePlay::possiblePaths(const HeroState& s) const {
 }
 
 void StagePlay::enterCell(int x, int y, unsigned& taken, MoveOutcome& out) const {
+    if (!rules::inGrid(x, y)) return;
     out.cells.emplace_back(x, y);
     ++out.cellsWalked;
     for (int slot = 0; slot < 7; ++slot) {
@@ -67,40 +68,23 @@ void StagePlay::enterCell(int x, int y, unsigned& taken, MoveOutcome& out) const
 
 MoveOutcome StagePlay::tap(const HeroState& from, unsigned bit) const {
     MoveOutcome out;
-    HeroState s = from;
-    std::unordered_set<std::uint64_t> seen;
-    unsigned walkBit = bit;
-    for (;;) {
-        // One walk, then the look at the cell ahead.
-        const rules::WalkPlan plan = rules::planWalk(s.facing, walkBit);
-        for (int m = 0; m < plan.moves; ++m) {
-            rules::stepInDirection(plan.moveDir[m], s.x, s.y);
-            if (!rules::inGrid(s.x, s.y)) {
-                out.kind = MoveOutcome::Kind::LeftGrid;
-                out.end = s;
-                return out;
-            }
-            enterCell(s.x, s.y, s.taken, out);
-        }
-        s.facing = plan.newFacing;
-        const rules::Arrival a = rules::arriveAt(s.x, s.y, s.facing, gridFor(s.taken));
-        if (a.kind == rules::Arrival::Kind::Won) {
-            out.kind = MoveOutcome::Kind::Won;
-            out.end = s;
-            return out;
-        }
-        if (a.kind == rules::Arrival::Kind::Stop) {
-            out.kind = MoveOutcome::Kind::Stopped;
-            out.end = s;
-            return out;
-        }
-        if (!seen.insert(packState(s)).second) {
-            out.kind = MoveOutcome::Kind::Looped;
-            out.end = s;
-            return out;
-        }
-        walkBit = a.possiblePaths;
+    unsigned taken = from.taken;
+    // The walk itself is the game's; the tool only adds the goods.
+    const rules::TapTrace t = rules::followTap(from.x, from.y, from.facing, bit, gridFor(taken), [&](int x, int y) {
+        enterCell(x, y, taken, out);
+        return gridFor(taken);
+    });
+    out.end.x = t.x;
+    out.end.y = t.y;
+    out.end.facing = t.facing;
+    out.end.taken = taken;
+    switch (t.end) {
+        case rules::TapTrace::End::Won: out.kind = MoveOutcome::Kind::Won; break;
+        case rules::TapTrace::End::Stopped: out.kind = MoveOutcome::Kind::Stopped; break;
+        case rules::TapTrace::End::Looped: out.kind = MoveOutcome::Kind::Looped; break;
+        case rules::TapTrace::End::LeftGrid: out.kind = MoveOutcome::Kind::LeftGrid; break;
     }
+    return out;
 }
 
 std::string Route::bits() const {

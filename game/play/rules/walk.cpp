@@ -2,6 +2,7 @@
 
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace rules {
 
@@ -180,6 +181,62 @@ Arrival arriveAt(int x, int y, int facing, const int* grid) {
     a.kind = (a.possiblePaths == 0 || isSingleExitBit(a.possiblePaths)) ? Arrival::Kind::WalkOn
                                                                          : Arrival::Kind::Stop;
     return a;
+}
+
+TapTrace followTap(int x, int y, int facing, unsigned bit, const int* grid, const EnterCell& onEnter) {
+    TapTrace t;
+    t.x = x, t.y = y, t.facing = facing;
+    // A state repeats only in a forced loop; the grid is part of the state
+    // because the gate may open on the way.
+    std::set<std::tuple<int, int, int, const int*>> seen;
+    unsigned walkBit = bit;
+    for (;;) {
+        const WalkPlan plan = planWalk(t.facing, walkBit);
+        ++t.walks;
+        for (int m = 0; m < plan.moves; ++m) {
+            stepInDirection(plan.moveDir[m], t.x, t.y);
+            if (!inGrid(t.x, t.y)) {
+                t.end = TapTrace::End::LeftGrid;
+                return t;
+            }
+            t.cells.emplace_back(t.x, t.y);
+            if (onEnter) {
+                const int* next = onEnter(t.x, t.y);
+                if (next) grid = next;
+            }
+        }
+        t.facing = plan.newFacing;
+        const Arrival a = arriveAt(t.x, t.y, t.facing, grid);
+        t.possiblePaths = a.possiblePaths;
+        if (a.kind == Arrival::Kind::Won) {
+            t.end = TapTrace::End::Won;
+            return t;
+        }
+        if (a.kind == Arrival::Kind::Stop) {
+            t.end = TapTrace::End::Stopped;
+            return t;
+        }
+        if (!seen.insert({t.x, t.y, t.facing, grid}).second) {
+            t.end = TapTrace::End::Looped;
+            return t;
+        }
+        walkBit = a.possiblePaths;
+    }
+}
+
+int tapDirection(float dx, float dy) {
+    const float ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+    if (ax > ay) return dx > 0 ? 1 : 3;
+    if (dy > 0) return 0;
+    if (dy < 0) return 2;
+    return -1;
+}
+
+unsigned tapExitBit(unsigned possiblePaths, int dir) {
+    if (dir < 0 || dir > 3) return 0;
+    if (possiblePaths & (SIDE_VALUE_WALL | SIDE_VALUE_START | SIDE_VALUE_EXIT)) return 0;
+    const unsigned bit = unsigned(exitBitOfDirection(dir));
+    return (possiblePaths & bit) ? bit : 0;
 }
 
 // ---- forced paths and the hint search --------------------------------------

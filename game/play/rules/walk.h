@@ -11,6 +11,8 @@
 // is walked on by itself, anything else is a stop that costs a step.
 #pragma once
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "game/play/rules/grid.h"
@@ -94,6 +96,32 @@ struct Arrival {
     unsigned possiblePaths = 0;  // side value of the cell ahead for his entry side
 };
 Arrival arriveAt(int x, int y, int facing, const int* grid = _map);
+
+// Everything one tap sets going: the walk it starts and the walks that
+// follow by themselves, up to the next stop, the exit, a forced loop (which
+// stage data must not contain) or a step off the 100 x 100 grid.
+struct TapTrace {
+    enum class End { Won, Stopped, Looped, LeftGrid };
+    End end = End::Stopped;
+    int x = 0, y = 0, facing = 0;       // where the hero ends
+    std::vector<std::pair<int, int>> cells;  // every cell entered, in order (0.5 s each)
+    int walks = 0;                           // walks run (each one `walkByPath`)
+    unsigned possiblePaths = 0;              // at a stop: the exits ahead of him
+};
+// `onEnter` is told of every cell entered (the play picks up goods there)
+// and returns the grid to go on with, so that the mechanism item can open
+// the gate half-way through a walk; null keeps the grid.
+using EnterCell = std::function<const int*(int x, int y)>;
+TapTrace followTap(int x, int y, int facing, unsigned bit, const int* grid = _map, const EnterCell& onEnter = nullptr);
+
+// ---- taps -----------------------------------------------------------------
+
+// The direction of a tap at (dx, dy) from the centre of the cell ahead:
+// sideways when |dx| > |dy|, else up or down; -1 for a tap on the centre.
+int tapDirection(float dx, float dy);
+// The exit bit a tap in direction `dir` takes, or 0 when the cell ahead
+// does not offer it (the tap is then ignored and costs nothing).
+unsigned tapExitBit(unsigned possiblePaths, int dir);
 
 // ---- forced paths and the hint search --------------------------------------
 
