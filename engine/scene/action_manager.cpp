@@ -17,15 +17,21 @@ ActionManager::~ActionManager() {
 }
 
 ActionManager::Element* ActionManager::find(const Node* target) {
-    for (Element* e : elements_)
-        if (e->target == target && !e->removed) return e;
-    return nullptr;
+    auto it = index_.find(target);
+    return it == index_.end() ? nullptr : it->second;
 }
 
 const ActionManager::Element* ActionManager::find(const Node* target) const {
-    for (const Element* e : elements_)
-        if (e->target == target && !e->removed) return e;
-    return nullptr;
+    auto it = index_.find(target);
+    return it == index_.end() ? nullptr : it->second;
+}
+
+void ActionManager::retire(Element* e) {
+    if (e->removed) return;
+    e->removed = true;
+    dirty_ = true;
+    auto it = index_.find(e->target);
+    if (it != index_.end() && it->second == e) index_.erase(it);
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -40,63 +46,85 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         e->target = target;
         e->paused = paused;
         elements_.push_back(e);
+        index_[target] = e;
     }
     action->retain();
     e->actions.push_back(action);
     action->startWithTarget(target);
 }
 
+// Removal can free actions and, through them, nodes whose destructors come
+// back here; `updating_` defers compaction until the outermost call is done,
+// so no vector changes shape under a loop.
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
+    ++updating_;
     for (Element* e : elements_) {
+        bool found = false;
         for (Action*& a : e->actions) {
             if (a == action) {
                 a = nullptr;
                 dirty_ = true;
-                action->stop();
-                action->release();
-                if (updating_ == 0) compact();
-                return;
+                found = true;
+                break;
             }
         }
-    }
-}
-
-void ActionManager::removeActionByTag(int tag, Node* target) {
-    Element* e = find(target);
-    if (!e) return;
-    for (Action*& a : e->actions) {
-        if (a && a->tag() == tag) {
-            Action* action = a;
-            a = nullptr;
-            dirty_ = true;
+        if (found) {
             action->stop();
             action->release();
             break;
         }
     }
+    --updating_;
+    if (updating_ == 0) compact();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    Element* e = find(target);
+    if (!e) return;
+    Action* action = nullptr;
+    for (Action*& a : e->actions) {
+        if (a && a->tag() == tag) {
+            action = a;
+            a = nullptr;
+            dirty_ = true;
+            break;
+        }
+    }
+    if (!action) return;
+    ++updating_;
+    action->stop();
+    action->release();
+    --updating_;
     if (updating_ == 0) compact();
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Element* e = find(target);
     if (!e) return;
-    e->removed = true;
-    dirty_ = true;
+    retire(e);
+    std::vector<Action*> taken;
     for (Action*& a : e->actions) {
-        if (!a) continue;
-        Action* action = a;
+        if (a) taken.push_back(a);
         a = nullptr;
-        action->stop();
-        action->release();
     }
+    ++updating_;
+    for (Action* a : taken) {
+        a->stop();
+        a->release();
+    }
+    --updating_;
     if (updating_ == 0) compact();
 }
 
 void ActionManager::removeAllActions() {
-    for (Element* e : elements_) {
+    ++updating_;
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        Element* e = elements_[i];
         if (!e->removed) removeAllActionsFromTarget(e->target);
     }
+    --updating_;
+    if (updating_ == 0) compact();
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -121,16 +149,13 @@ void ActionManager::resumeTarget(Node* target) {
     if (Element* e = find(target)) e->paused = false;
 }
 
-std::size_t ActionManager::targetCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(elements_.begin(), elements_.end(), [](const Element* e) { return !e->removed; }));
-}
+std::size_t ActionManager::targetCount() const { return index_.size(); }
 
 void ActionManager::compact() {
     if (!dirty_) return;
     for (Element* e : elements_) {
         e->actions.erase(std::remove(e->actions.begin(), e->actions.end(), nullptr), e->actions.end());
-        if (e->actions.empty()) e->removed = true;
+        if (e->actions.empty()) retire(e);
     }
     auto keep = std::stable_partition(elements_.begin(), elements_.end(), [](const Element* e) { return !e->removed; });
     for (auto it = keep; it != elements_.end(); ++it) delete *it;

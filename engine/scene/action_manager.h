@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -48,7 +49,10 @@ private:
     const Element* find(const Node* target) const;
     void compact();
 
-    std::vector<Element*> elements_;
+    void retire(Element* e);
+
+    std::vector<Element*> elements_;  // stepping order
+    std::unordered_map<const Node*, Element*> index_;  // live elements only
     int updating_ = 0;
     bool dirty_ = false;
 };

@@ -116,10 +116,17 @@ std::size_t Scheduler::entryCount() const {
 
 void Scheduler::compact() {
     if (!dirty_) return;
+    std::vector<Entry*> dead;
     auto keep = std::stable_partition(entries_.begin(), entries_.end(), [](const Entry* e) { return !e->removed; });
-    for (auto it = keep; it != entries_.end(); ++it) delete *it;
+    dead.assign(keep, entries_.end());
     entries_.erase(keep, entries_.end());
     dirty_ = false;
+    // Destroying a callback may free what it captured, down to nodes whose
+    // destructors unschedule here again: hold compaction until done.
+    ++updating_;
+    for (Entry* e : dead) delete e;
+    --updating_;
+    if (updating_ == 0 && dirty_) compact();
 }
 
 void Scheduler::update(float dt) {

@@ -304,3 +304,44 @@ TEST_F(SchedulerTest, FreedNodeLeavesNoEntriesBehind) {
 }
 
 }  // namespace
+
+namespace {
+
+class Reentry : public scene_test::SceneTest {};
+
+// Dropping a callback can free the last owner of another node, whose
+// destructor then unschedules and stops its own entries in the middle of the
+// first removal.
+TEST_F(Reentry, DroppingCallbacksThatOwnNodesWithTheirOwnEntriesIsSafe) {
+    for (bool viaSchedule : {true, false}) {
+        eng::Scene* scene = startScene();
+        int deaths = 0;
+        Node* owner = Node::create();
+        scene->addChild(owner);
+        {
+            eng::RefPtr<Node> held(CountedNode::create(&deaths));
+            held->schedule([](float) {}, 0, "own");
+            held->schedule([](float) {}, 0.5f, "own2");
+            held->runAction(eng::RepeatForever::create(eng::MoveBy::create(1, Vec2(1, 0))));
+            if (viaSchedule)
+                owner->schedule([held](float) {}, 0, "holds");
+            else
+                owner->runAction(eng::RepeatForever::create(
+                    eng::Sequence::create(eng::DelayTime::create(1), eng::CallFunc::create([held] {}))));
+        }
+        eng::AutoreleasePool::instance().drain();
+        frames(2);
+        EXPECT_EQ(deaths, 0);
+        if (viaSchedule)
+            owner->unschedule("holds");
+        else
+            owner->stopAllActions();
+        EXPECT_EQ(deaths, 1) << "via schedule " << viaSchedule;
+        EXPECT_EQ(director().scheduler().entryCount(), 0u);
+        EXPECT_EQ(director().actionManager().targetCount(), 0u);
+        frames(2);
+        director().reset();
+    }
+}
+
+}  // namespace
