@@ -34,7 +34,8 @@ int runHeadless(const pelvar::AppOptions& o, eng::Application& app) {
     for (const auto& [frame, path] : o.screenshotsAt) c.screenshotsAt.emplace_back(frame, path);
     eng::OffscreenSdlPlatform platform(c);
     const int rc = platform.run(app);
-    if (rc == eng::kExitNoPlatform) std::fprintf(stderr, "pelvar: %s\n", platform.error().c_str());
+    if (rc == eng::kExitNoPlatform || rc == eng::kExitOutputFailed)
+        std::fprintf(stderr, "pelvar: %s\n", platform.error().c_str());
     if (rc == eng::kExitAppFailed) std::fprintf(stderr, "pelvar: the application did not start\n");
     // Scenes go while the GL context still exists.
     eng::Director::instance().reset();

@@ -114,7 +114,7 @@ int OffscreenSdlPlatform::run(Application& app) {
     Director::instance().setRenderer(nullptr);
     if (!shotsOk) {
         error_ = "a screenshot could not be written";
-        return kExitNoPlatform;
+        return kExitOutputFailed;
     }
     return kExitOk;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/wait.h>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -97,6 +98,12 @@ TEST(PelvarCli, BadOptionsFailWithUsageAndNoPicture) {
                             "/content --script " + script + " --screenshot never.png 2>/dev/null";
     EXPECT_NE(std::system(cmd.c_str()), 0);
     EXPECT_FALSE(std::ifstream("never.png").good()) << "a bad script runs nothing";
+
+    // A screenshot that cannot be written is a failed run, not a silent one.
+    const std::string unwritable = std::string(PELVAR_EXE) + " --headless --frames 2 --content " + kFixtures +
+                                   "/content --screenshot /nonexistent-folder/shot.png 2>/dev/null";
+    const int rc = std::system(unwritable.c_str());
+    EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 3) << rc;
 }
 
 std::string readFile(const std::string& path) {

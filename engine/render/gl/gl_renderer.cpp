@@ -99,6 +99,9 @@ bool GlRenderer::init() {
         return false;
     }
     program_ = prog;
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    maxTextureSide_ = maxSide > 0 ? maxSide : 2048;
     locProj_ = glGetUniformLocation(prog, "u_proj");
     locTex_ = glGetUniformLocation(prog, "u_tex");
     locPos_ = glGetAttribLocation(prog, "a_pos");
@@ -187,8 +190,14 @@ std::uint32_t GlRenderer::textureFor(const Texture* texture) {
     }
     const int w = texture->pixelsWide(), ht = texture->pixelsHigh();
     const auto& px = texture->pixels();
-    if (w <= 0 || ht <= 0 || px.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(ht) * 4) {
-        return whiteTexture_;
+    if (w <= 0 || ht <= 0 || px.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(ht) * 4) return 0;
+    if (w > maxTextureSide_ || ht > maxTextureSide_) {
+        // The GPU would refuse it and sample black; leave its quads out and
+        // say so once.
+        if (tooLarge_.insert(texture->name()).second)
+            log("GlRenderer: texture %s is %dx%d, larger than this GPU's %d; not drawn", texture->name().c_str(), w, ht,
+                maxTextureSide_);
+        return 0;
     }
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -217,6 +226,7 @@ void GlRenderer::beginFrame(const FrameInfo& info) {
 void GlRenderer::submit(const DrawQuad& quad) {
     if (!program_) return;
     const std::uint32_t tex = textureFor(quad.texture);
+    if (tex == 0) return;  // a texture that cannot be drawn
     if (batches_.empty() || batches_.back().glTexture != tex || batches_.back().blend != quad.blend ||
         batches_.back().clipped != quad.clipped || (quad.clipped && !sameClip(batches_.back().clip, quad.clip)) ||
         batches_.back().quads >= kMaxQuadsPerBatch) {

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/render/renderer.h"
@@ -37,6 +39,8 @@ public:
 
     // Quads drawn by the last finished frame.
     unsigned quadsLastFrame() const { return quadsLast_; }
+    // The largest texture side the context takes (GL_MAX_TEXTURE_SIZE).
+    int maxTextureSide() const { return maxTextureSide_; }
     // Textures currently uploaded by this renderer.
     std::size_t liveTextures() const { return uploaded_.size(); }
 
@@ -83,6 +87,8 @@ private:
     unsigned drawCallsLast_ = 0;
     unsigned quadsLast_ = 0;
 
+    int maxTextureSide_ = 2048;
+    std::unordered_set<std::string> tooLarge_;  // names, logged once each
     // GL name -> the texture that holds it in its backendHandle.
     std::unordered_map<std::uint32_t, const Texture*> uploaded_;
 };

@@ -20,8 +20,9 @@ namespace eng {
 class GlRenderer;
 
 // Exit codes of run(): 0 fine, 1 the app refused to start, 2 the platform
-// could not start (no display, no GL ES 2, a bad script).
-enum PlatformExit { kExitOk = 0, kExitAppFailed = 1, kExitNoPlatform = 2 };
+// could not start (no display, no GL ES 2, a bad script), 3 a screenshot
+// could not be written.
+enum PlatformExit { kExitOk = 0, kExitAppFailed = 1, kExitNoPlatform = 2, kExitOutputFailed = 3 };
 
 struct DesktopConfig {
     int widthPoints = 960;
