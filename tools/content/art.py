@@ -1330,7 +1330,9 @@ def p_banner(w, h):
     cv = Canvas(w, h)
     cv.rrect((2, 6, w - 2, h - 1), 24, fill=(60, 30, 0, 60))
     gradient_rrect(cv, (2, 2, w - 2, h - 5), 24, (255, 250, 235), (255, 230, 190), outline=(240, 150, 60, 255), width=4)
-    put_text(cv, "声音", 22, 44, (h - 5) / 2, fill=(200, 110, 40, 255))
+    # No words: where the toggle lands on the banner depends on the window.
+    for x in (16, w - 16):
+        star(cv, x, (h - 5) / 2, 7, (255, 200, 90, 255))
     return cv.done()
 
 
