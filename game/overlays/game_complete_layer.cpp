@@ -1,0 +1,315 @@
+#include "game/overlays/game_complete_layer.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/scene/actions.h"
+#include "engine/scene/director.h"
+#include "engine/scene/sprite.h"
+#include "game/play/map_layer.h"
+#include "game/play/stage_data.h"
+#include "game/progress/records.h"
+#include "game/progress/result.h"
+#include "game/progress/settings.h"
+#include "game/progress/tables/hint_tables.h"
+#include "game/selection/screen_flow.h"
+#include "game/shell/layout.h"
+#include "game/shell/main_scene.h"
+
+namespace {
+
+struct ButtonSpec {
+    int tag;
+    const char* normal;
+    const char* pressed;
+    const char* disabled;
+    eng::Vec2 anchor;
+    float x;
+};
+
+const ButtonSpec kButtons[4] = {
+    {1, "images/completeLayer/UIf_store.png", "images/completeLayer/UIf_store_click.png", "", {0, 0}, 82},
+    {2, "images/completeLayer/UIf_replay.png", "images/completeLayer/UIf_replay_click.png", "", {0, 0}, 306},
+    {3, "images/completeLayer/UIf_continue.png", "images/completeLayer/UIf_continue_click.png",
+     "images/completeLayer/UIf_continue_hui.png", {1, 0}, 658},
+    {4, "images/completeLayer/UIf_exit.png", "images/completeLayer/UIf_exit_click.png", "", {1, 0}, 868},
+};
+
+}  // namespace
+
+GameCompleteLayer* GameCompleteLayer::create() { return eng::createAutoreleased<GameCompleteLayer>(); }
+
+std::string GameCompleteLayer::getTipStr() {
+    int index = int(double(lrand48()) / 2147483648.0 * hintLineCount);
+    if (index < 0 || index >= hintLineCount) index = 0;
+    return hintLines[index];
+}
+
+eng::Vec2 GameCompleteLayer::design(float x, float y) const {
+    return {float(ox_) + ratio_ * x, win_.height - (float(oy_) + ratio_ * y)};
+}
+
+eng::Sprite* GameCompleteLayer::addPicture(const char* file, float x, float y) {
+    eng::Sprite* sprite = eng::Sprite::create(file);
+    if (!sprite) return nullptr;
+    sprite->setAnchorPoint({0, 1});
+    sprite->setScale(scale_);
+    sprite->setPosition(design(x, y));
+    addChild(sprite);
+    return sprite;
+}
+
+bool GameCompleteLayer::init() {
+    if (!eng::Layer::init()) return false;
+    enableTouch(-127, true);
+    eng::Director& director = eng::Director::instance();
+    win_ = director.winSize();
+    const LayoutFrame frame = LayoutFrame::forWindow(win_, director.contentScaleFactor());
+    ratio_ = frame.r;
+    scale_ = frame.s;
+    ox_ = frame.offsetX;
+    oy_ = frame.offsetY;
+
+    if (eng::LayerColor* shade = eng::LayerColor::create(eng::Color4B(0, 0, 0, 200), win_.width, win_.height)) {
+        shade->setPosition(0, 0);
+        addChild(shade);
+    }
+    eng::Sprite* board = addPicture("images/completeLayer/UIf_background_tip.png", 120, 40);
+
+    std::vector<eng::MenuItem*> items;
+    for (const ButtonSpec& b : kButtons) {
+        eng::MenuItemImage* item = eng::MenuItemImage::create(b.normal, b.pressed, b.disabled,
+                                                              [this](eng::Ref* sender) { menuCloseCallback(sender); });
+        if (!item) continue;
+        item->setTag(b.tag);
+        item->setScale(scale_);
+        item->setAnchorPoint(b.anchor);
+        item->setPosition(win_.width / 960 * b.x, ratio_ * 22);
+        items_[b.tag - 1] = item;
+        items.push_back(item);
+    }
+    menu_ = eng::Menu::createWithItems(items);
+    if (menu_) {
+        menu_->setPosition(0, 0);
+        addChild(menu_);
+    }
+
+    if (board) {
+        hint_ = eng::LabelBMFont::create(getTipStr(), "fonts/UI_prompt_word.fnt");
+        if (hint_) {
+            hint_->setAnchorPoint({0, 0});
+            const eng::Size b = board->contentSize();
+            hint_->setPosition(b.width * 0.016666668f, b.height * 0.0328125f);
+            board->addChild(hint_);
+        }
+    }
+    return true;
+}
+
+void GameCompleteLayer::InitGameResult(int level, bool success, int stars, int hearts, int coins, int score) {
+    level_ = level;
+    addPicture(success ? "images/completeLayer/UIf_head_pass.png" : "images/completeLayer/UIf_head_fail.png", 130,
+               34);
+    addPicture(success ? "images/completeLayer/UIf_word_pass.png" : "images/completeLayer/UIf_word_fail.png", 356,
+               100);
+    if (!success && items_[ContinueButton - 1]) items_[ContinueButton - 1]->setEnabled(false);
+
+    if (success) {
+        const float starX[3] = {300, 386, 472};
+        for (int k = 0; k < 3 && k < stars; ++k) addPicture("images/completeLayer/UIf_star.png", starX[k], 190);
+    }
+    if (hearts >= 3)
+        addPicture("images/completeLayer/UIf_love_full.png", 572, 190);
+    else if (hearts >= 1)
+        addPicture("images/completeLayer/UIf_love_half.png", 572, 190);
+
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%d", level / 10 + 1, level % 10);
+    levelLabel_ = eng::LabelAtlas::create(text, "fonts/UI_game_complete_level.plist");
+    if (levelLabel_) {
+        levelLabel_->setAnchorPoint({0, 1});
+        levelLabel_->setScale(scale_);
+        levelLabel_->setPosition(design(322, 56));
+        addChild(levelLabel_);
+    }
+    std::snprintf(text, sizeof text, ":%d", coins);
+    coinsLabel_ = eng::LabelAtlas::create(text, "fonts/UI_game_complete_money_score.plist");
+    float coinsWidth = 0;
+    if (coinsLabel_) {
+        coinsLabel_->setAnchorPoint({0, 1});
+        coinsLabel_->setScale(scale_);
+        coinsLabel_->setPosition(design(322, 308));
+        coinsWidth = coinsLabel_->contentSize().width;
+        addChild(coinsLabel_);
+    }
+    if (eng::Sprite* coin = eng::Sprite::create("images/completeLayer/UIf_coin.png")) {
+        coin->setAnchorPoint({0, 1});
+        coin->setScale(scale_);
+        coin->setPosition(float(ox_) + float(int(coinsWidth * scale_)) + ratio_ * 326,
+                          win_.height - (float(oy_) + ratio_ * 310));
+        addChild(coin);
+    }
+    std::snprintf(text, sizeof text, "%d", score);
+    scoreLabel_ = eng::LabelAtlas::create(text, "fonts/UI_game_complete_money_score.plist");
+    if (scoreLabel_) {
+        scoreLabel_->setAnchorPoint({0, 1});
+        scoreLabel_->setScale(scale_);
+        scoreLabel_->setPosition(design(576, 308));
+        addChild(scoreLabel_);
+    }
+}
+
+bool GameCompleteLayer::touchBegan(eng::Touch* /*touch*/) { return true; }
+
+void GameCompleteLayer::menuCloseCallback(eng::Ref* sender) {
+    eng::Node* item = dynamic_cast<eng::Node*>(sender);
+    if (!item || done_) return;
+    if (isSoundEffect) eng::audio::backend().playEffect("sound/bgm_click.ogg", false);
+    const int tag = item->tag();
+    eng::RefPtr<GameCompleteLayer> keep(this);
+    if (handler_) {
+        handler_(tag);
+    } else if (MapLayer* play = dynamic_cast<MapLayer*>(parent())) {
+        switch (tag) {
+        case ShopButton:
+            // The overlay stays when the shop could not be opened.
+            if (!playOpenItemShop(play)) return;
+            break;
+        case ReplayButton:
+            playReStart(play, false);
+            break;
+        case ContinueButton:
+            playReStart(play, true);
+            break;
+        case ExitButton:
+            playBackToStartScene(play);
+            break;
+        default:
+            return;
+        }
+    }
+    done_ = true;
+    removeFromParentAndCleanup(true);
+}
+
+// ---- the end of a play --------------------------------------------------------
+
+namespace {
+
+MainScene* playMainScene(MapLayer* play) { return play ? dynamic_cast<MainScene*>(play->parent()) : nullptr; }
+
+eng::FiniteTimeAction* shake(float dx, float dy, float d) {
+    return eng::Sequence::create(eng::MoveBy::create(d, {dx, dy}), eng::MoveBy::create(d, {-2 * dx, -2 * dy}),
+                                 eng::MoveBy::create(d, {dx, dy}));
+}
+
+}  // namespace
+
+void playSettle(MapLayer* play) {
+    if (!play) return;
+    for (int i = 0; i < 4; ++i) play->removeShowClickMeTip(i);
+    eng::audio::backend().stopAllEffects();
+    if (isSoundEffect) eng::audio::backend().stopMusic();
+
+    const int big = currentLevel / 10 + 1, small = currentLevel % 10;
+    const unsigned n = unsigned(play->collectiblesTaken());
+    const StageData stage = stageDataFor(currentLevel);
+    unsigned T = unsigned(stage.budget[0]), S = unsigned(stage.budget[2]);
+    unsigned t = unsigned(timeSeconds > 0 ? timeSeconds : 0), s = unsigned(remainingSteps > 0 ? remainingSteps : 0);
+    if (!stage.budget[1]) t = T = 0;
+    if (!stage.budget[3]) s = S = 0;
+    const unsigned lock = stage.hasMechanism() ? 1 : 0;
+
+    CompleteResult = ComputeResult_GetStar(isCompleteSuccess, n, t, s, T, S, 3);
+    CompleteRedStarResult = ComputeResult_GetLove(isCompleteSuccess, n);
+    addScore = ComputeResult_GetScore(isCompleteSuccess, n, t, s, lock, CompleteResult, 0, unsigned(big),
+                                      unsigned(small));
+    addCoins = ComputeResult_GetCoins(isCompleteSuccess, unsigned(big), unsigned(small), CompleteResult, n, 0, 0);
+
+    DB_Set_SmallLevel_Config_ByLevel(unsigned(big), unsigned(small), 1, unsigned(CompleteResult),
+                                     unsigned(CompleteRedStarResult));
+    if (isCompleteSuccess) UnlockNextLevel(big, small);
+    DB_Set_Coins(DB_GetCoins() + addCoins);
+
+    const float r = mapDistanceRat;
+    eng::Action* sequence = eng::Sequence::create({
+        eng::DelayTime::create(0.7f),
+        shake(6 * r, 0, 0.02f),
+        eng::CallFunc::create([play] { play->PlaySondEffect(10); }),
+        shake(0, 6 * r, 0.02f),
+        shake(4 * r, 0, 0.02f),
+        shake(0, 4 * r, 0.02f),
+        shake(2 * r, 0, 0.02f),
+        shake(0, 2 * r, 0.06f),
+        eng::DelayTime::create(1.0f),
+        eng::CallFunc::create([play] {
+            eng::log("changeToCompleteLayer.......");
+            play->PlaySondEffect(isCompleteSuccess ? 8 : 9);
+            playShowCompleteLayer(play, currentLevel, isCompleteSuccess, CompleteResult, CompleteRedStarResult,
+                                  addCoins, addScore);
+        }),
+    });
+    play->runAction(sequence);
+
+    eng::Sprite* stamp =
+        eng::Sprite::createWithSpriteFrameName(isCompleteSuccess ? "UIf_word_pass_big.png" : "UIf_word_fail_big.png");
+    if (stamp) {
+        const eng::Vec2 L = play->position();
+        stamp->setScale(5 * mapScaleRat);
+        stamp->setPosition(r * 700 - L.x, r * 220 - L.y);
+        stamp->setOpacity(0);
+        play->addChild(stamp, 12);
+        stamp->runAction(eng::Spawn::create(eng::ScaleTo::create(0.7f, mapScaleRat), eng::FadeIn::create(0.7f)));
+    }
+}
+
+GameCompleteLayer* playShowCompleteLayer(MapLayer* play, int level, bool success, int stars, int hearts, int coins,
+                                         int score) {
+    if (!play) return nullptr;
+    GameCompleteLayer* layer = GameCompleteLayer::create();
+    if (!layer) return nullptr;
+    layer->setTag(GameCompleteLayer::kTag);
+    layer->InitGameResult(level, success, stars, hearts, coins, score);
+    const bool hudHere = TopLayer && TopLayer->parent() == play;
+    layer->setPosition(hudHere ? TopLayer->position() : eng::Vec2(0, 0) - play->position());
+    play->addChild(layer, GameCompleteLayer::kZOrder);
+    return layer;
+}
+
+void playReStart(MapLayer* play, bool next) {
+    MainScene* main = playMainScene(play);
+    if (!main) return;
+    int B = currentLevel / 10, m = currentLevel % 10;
+    if (next) {
+        m += 1;
+        if (m == 10) {
+            m = 1;
+            B += 1;
+        }
+    }
+    if (next && B > 3) {
+        flowLeavePlayToSelection(main, ShopFromChapters, 4);
+        return;
+    }
+    main->ReStartMapLayer(B, m);
+}
+
+void playBackToStartScene(MapLayer* play) {
+    if (MainScene* main = playMainScene(play)) main->ChangeToStartScene();
+}
+
+void playBackToModeSelect(MapLayer* play, int kind) {
+    if (MainScene* main = playMainScene(play)) flowLeavePlayToSelection(main, kind, currentLevel / 10);
+}
+
+bool playOpenItemShop(MapLayer* play) {
+    if (!play) return false;
+    eng::Layer* shop = createItemShopLayer(ShopFromPlay, 0);
+    if (!shop) return false;
+    const bool hudHere = TopLayer && TopLayer->parent() == play;
+    shop->setPosition(hudHere ? TopLayer->position() : eng::Vec2(0, 0) - play->position());
+    play->addChild(shop, GameCompleteLayer::kZOrder);
+    return true;
+}

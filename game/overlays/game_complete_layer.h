@@ -1,0 +1,83 @@
+// The end of a play: the settlement (grades, the stage record, the unlock,
+// the coins, the shake under the pass or fail stamp) and the result overlay
+// that closes every play, with its shop, replay, continue and exit buttons.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/scene/layer.h"
+#include "engine/ui/labels.h"
+#include "engine/ui/menu.h"
+
+class MapLayer;
+
+class GameCompleteLayer : public eng::Layer {
+public:
+    static constexpr int kTag = 1101;
+    static constexpr int kZOrder = 50;
+    enum Button { ShopButton = 1, ReplayButton = 2, ContinueButton = 3, ExitButton = 4 };
+
+    static GameCompleteLayer* create();
+    bool init() override;
+
+    // Fills in the result of the play at `level` (currentLevel).
+    void InitGameResult(int level, bool success, int stars, int hearts, int coins, int score);
+    void menuCloseCallback(eng::Ref* sender);
+    // One of the eight hint lines, at random.
+    static std::string getTipStr();
+
+    // What a button does (its tag); by default the parent play layer's shop,
+    // replay, next stage and exit to the title.
+    void setButtonHandler(std::function<void(int tag)> handler) { handler_ = std::move(handler); }
+
+    bool touchBegan(eng::Touch* touch) override;
+
+    int level() const { return level_; }
+    eng::MenuItemImage* button(int tag) const { return (tag >= 1 && tag <= 4) ? items_[tag - 1] : nullptr; }
+    eng::LabelBMFont* hintLabel() const { return hint_; }
+    eng::LabelAtlas* levelLabel() const { return levelLabel_; }
+    eng::LabelAtlas* coinsLabel() const { return coinsLabel_; }
+    eng::LabelAtlas* scoreLabel() const { return scoreLabel_; }
+
+private:
+    // Screen point of a design point measured from the top left of the
+    // centred 960 x 640 box.
+    eng::Vec2 design(float x, float y) const;
+    eng::Sprite* addPicture(const char* file, float x, float y);
+
+    int level_ = 0;
+    float scale_ = 1, ratio_ = 1;
+    int ox_ = 0, oy_ = 0;
+    eng::Size win_;
+    eng::MenuItemImage* items_[4] = {};
+    eng::Menu* menu_ = nullptr;
+    eng::LabelBMFont* hint_ = nullptr;
+    eng::LabelAtlas* levelLabel_ = nullptr;
+    eng::LabelAtlas* coinsLabel_ = nullptr;
+    eng::LabelAtlas* scoreLabel_ = nullptr;
+    std::function<void(int)> handler_;
+    bool done_ = false;
+};
+
+// ---- the end of a play, on the play layer --------------------------------------
+// The play layer's own settlement and exits forward to these.
+
+// Grades the play that just ended (gameState won or lost), writes the
+// stage record, unlocks the next stage after a win, adds the coins, then
+// shakes the play layer under the stamp and opens the result overlay 2.18 s
+// later.
+void playSettle(MapLayer* play);
+// The result overlay over the play layer (tag 1101, z-order 50) at the HUD's
+// position.
+GameCompleteLayer* playShowCompleteLayer(MapLayer* play, int level, bool success, int stars, int hearts, int coins,
+                                         int score);
+// Replay (false) or the next stage (true); Continue after 4-9 opens the
+// chapter selection with its last card in front.
+void playReStart(MapLayer* play, bool next);
+void playBackToStartScene(MapLayer* play);
+// 3 the chapter selection at this chapter, 4 this chapter's stage selection.
+void playBackToModeSelect(MapLayer* play, int kind);
+// The item shop over the play (opened from the result overlay); false when
+// it could not be opened.
+bool playOpenItemShop(MapLayer* play);

@@ -1,0 +1,69 @@
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/ref.h"
+#include "engine/scene/director.h"
+#include "engine/scene/node.h"
+#include "game/selection/screen_flow.h"
+#include "host/host_bridge.h"
+
+namespace host {
+namespace {
+
+// The queue is the one place the host's threads meet the main thread.
+std::mutex queueMutex;
+std::deque<std::function<void()>> queue;
+std::thread::id mainId;
+bool mainKnown = false;
+eng::RefPtr<eng::Node> pump;
+
+}  // namespace
+
+void attachMainThread() {
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        mainId = std::this_thread::get_id();
+        mainKnown = true;
+    }
+    if (!pump) pump.reset(eng::Node::create());
+    if (pump) {
+        eng::Director::instance().scheduler().schedule(
+            pump.get(), "host-main-thread", [](float) { drainMainThreadQueue(); }, 0, false);
+    }
+    hostCalls().share = [](int index) { Share(index); };
+    hostCalls().moreGame = [] { MoreGame(nullptr); };
+}
+
+bool isMainThread() {
+    std::lock_guard<std::mutex> lock(queueMutex);
+    return mainKnown && std::this_thread::get_id() == mainId;
+}
+
+void runOnMainThread(std::function<void()> work) {
+    if (!work) return;
+    if (isMainThread()) {
+        work();
+        return;
+    }
+    std::lock_guard<std::mutex> lock(queueMutex);
+    queue.push_back(std::move(work));
+}
+
+void drainMainThreadQueue() {
+    if (!isMainThread()) return;
+    std::deque<std::function<void()>> batch;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex);
+        batch.swap(queue);
+    }
+    // Work queued by this work waits for the next drain.
+    for (auto& work : batch) work();
+}
+
+std::size_t queuedWorkCount() {
+    std::lock_guard<std::mutex> lock(queueMutex);
+    return queue.size();
+}
+
+}  // namespace host
