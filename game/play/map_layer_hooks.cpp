@@ -21,16 +21,28 @@ void MapLayer::startTutorial() {
 void MapLayer::SetTeaching() {}
 
 void MapLayer::GameWinToDo() {
+    if (gameState == GameStateHeld) {
+        // The walk ended under the pause overlay: the settlement waits for
+        // Continue.
+        ChangeGameState(GameStateWon);
+        isCompleteSuccess = true;
+        return;
+    }
+    if (gameState != GameStateRunning) return;
     eng::log("game win...");
-    const bool held = gameState == GameStateHeld;
     ChangeGameState(GameStateWon);
-    // Under the pause overlay the settlement waits for Continue.
-    if (!held) GameCountTodo();
+    isCompleteSuccess = true;
+    GameCountTodo();
 }
 
+// Only a play still under way can be lost, so the clock and the step
+// counter never end a play twice.
 void MapLayer::GameLostToDo() {
+    if (gameState != GameStateHeld && gameState != GameStateRunning) return;
     eng::log("game lost...");
     ChangeGameState(GameStateLost);
+    isCompleteSuccess = false;
+    GameCountTodo();
 }
 
 // Stars, hearts, score, coins and the result overlay.

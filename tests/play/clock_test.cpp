@@ -29,6 +29,8 @@ TEST_F(PlayFixture, ClockShowsZeroOneTickBeforeTheLoss) {
     EXPECT_TRUE(logs.contains("game lost..."));
     EXPECT_EQ(gameState, GameStateLost);
     EXPECT_EQ(timeSeconds, 0);
+    seconds(3);
+    EXPECT_EQ(logs.count("game lost..."), 1u) << "a lost play is not lost again";
 }
 
 TEST_F(PlayFixture, ClockStopsWhileHeldAndWarnsAtItsMarks) {

@@ -119,6 +119,7 @@ TEST_F(PlayFixture, WinUnderThePauseOverlayWaitsForContinue) {
     play->ChangeGameState(GameStateHeld);  // the pause overlay opened during the walk
     waitIdle();
     EXPECT_EQ(gameState, GameStateWon);
+    EXPECT_TRUE(isCompleteSuccess);
     EXPECT_FALSE(logs.contains("play: settlement of stage 1"));
     play->callbackGameContinue();
     EXPECT_TRUE(logs.contains("play: settlement of stage 1"));

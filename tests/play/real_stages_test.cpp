@@ -1,0 +1,70 @@
+// The autoplayer on the game's own 36 stages, along the stage tool's solved
+// routes: every stage is won with all collectibles and three stars.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "engine/core/files.h"
+#include "engine/core/log.h"
+#include "engine/render/recording_renderer.h"
+#include "engine/resources/sprite_frame.h"
+#include "engine/scene/director.h"
+#include "game/play/map_layer.h"
+#include "game/play/stage_data.h"
+#include "game/shell/autoplayer.h"
+#include "game/shell/dev_entry.h"
+#include "tools/stages/play.h"
+#include "tools/stages/stage.h"
+
+namespace {
+class RealStages : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        eng::files::setContentRoot(PELVAR_CONTENT);
+        eng::Director::instance().reset();
+        setStageDataOverride(nullptr);
+    }
+    void TearDown() override {
+        eng::Director::instance().reset();
+        eng::SpriteFrameCache::instance().removeAll();
+    }
+};
+}  // namespace
+
+TEST_P(RealStages, AutoplayWinsWithThreeStars) {
+    const int big = GetParam() / 9 + 1, small = GetParam() % 9 + 1;
+    const std::string path = stages::stageRelativePath(big, small);
+    if (!eng::files::exists(path)) GTEST_SKIP() << path << " is not there yet";
+    stages::Stage stage;
+    ASSERT_TRUE(stages::loadStage(eng::files::fullPath(path), big, small, stage));
+    stages::StagePlay model(stage);
+    stages::Route route = stages::solve(model);
+    ASSERT_TRUE(route.found) << big << "-" << small << ": the stage tool finds no route";
+    std::vector<unsigned> bits;
+    for (const auto& step : route.steps) bits.push_back(step.bit);
+
+    eng::LogCapture logs;
+    eng::RecordingRenderer recorder;
+    eng::Director& director = eng::Director::instance();
+    director.setWinSize({960, 640});
+    director.setContentScaleFactor(1);
+    director.setRenderer(&recorder);
+    dev::Autoplayer player(bits);
+    player.setEndDirector(false);
+    ASSERT_TRUE(dev::openStagePlay(big, small));
+    for (int i = 0; i < 60 * 700 && player.outcome() == dev::Autoplayer::Outcome::Playing; ++i) {
+        director.mainLoop(1.0f / 60.0f);
+        player.onFrame();
+    }
+    EXPECT_EQ(player.outcome(), dev::Autoplayer::Outcome::Won) << big << "-" << small << ": " << player.report();
+    EXPECT_EQ(player.stars(), 3) << big << "-" << small << ": " << player.report();
+    EXPECT_TRUE(logs.contains("game win..."));
+    if (stage.hasMechanism()) {
+        EXPECT_TRUE(logs.contains("i got it 3....")) << "the gate opened on the way";
+    }
+    std::printf("%s\n", player.report().c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllStages, RealStages, ::testing::Range(0, 36), [](const auto& info) {
+    return "stage_" + std::to_string(info.param / 9 + 1) + "_" + std::to_string(info.param % 9 + 1);
+});
