@@ -175,8 +175,6 @@ bool renderStage(const Stage& stage, const Route* route, const std::string& pngP
                 px = cx(c.first), py = cy(c.second);
             }
         }
-        for (std::size_t i = 1; i < route->steps.size(); ++i)
-            cv.disc(cx(route->steps[i].from.x), cy(route->steps[i].from.y), T * 0.16, kRoute);
     }
     for (int slot = 0; slot < 7; ++slot) {
         if (!stage.hasGoods(slot)) continue;
@@ -192,6 +190,14 @@ bool renderStage(const Stage& stage, const Route* route, const std::string& pngP
         } else {
             cv.disc(x - T * 0.08, y, T * 0.15, kSmoke);
             cv.disc(x + T * 0.1, y - T * 0.05, T * 0.13, kSmoke);
+        }
+    }
+    // The route's stops go over the goods so none is hidden.
+    if (route && route->found) {
+        for (std::size_t i = 1; i < route->steps.size(); ++i) {
+            const double x = cx(route->steps[i].from.x), y = cy(route->steps[i].from.y);
+            cv.disc(x + T * 0.25, y - T * 0.25, T * 0.13, kRoute);
+            cv.disc(x + T * 0.25, y - T * 0.25, T * 0.06, kJunction);
         }
     }
     // Column numbers along the bottom, row numbers along the left.
