@@ -197,6 +197,29 @@ TEST_F(StoreTest, ACrashAfterFlushLosesNothingAndUnflushedPairsStayTogether) {
     EXPECT_EQ(s->getString("MD5_KEY1", ""), "digest-of-3100");
 }
 
+TEST_F(StoreTest, AWriteThatCannotBeSavedMakesFlushReportFailure) {
+    auto s = open();
+    ASSERT_NE(s, nullptr);
+    s->setInteger("COINS", 1);
+    ASSERT_TRUE(s->flush());
+
+    // Another program holds the write lock past the store's patience.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    s->setInteger("COINS", 2);
+    EXPECT_FALSE(s->flush()) << "a lost write is never reported as saved";
+    EXPECT_TRUE(logged({path_, "COINS"}));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    // Once the lock is gone the store works again and the next flush is honest.
+    s->setInteger("COINS", 3);
+    EXPECT_TRUE(s->flush());
+    s.reset();
+    EXPECT_EQ(open()->getInteger("COINS", 0), 3);
+}
+
 TEST_F(StoreTest, ClosingCommitsWhatWasNotFlushed) {
     {
         auto s = open();
