@@ -112,18 +112,46 @@ Texture* TextureCache::addImage(const std::string& path) {
 
 Texture* TextureCache::addImage(const std::string& path, std::string& error) {
     error.clear();
-    if (Texture* t = textureForKey(path)) return t;
-    Texture* t = Texture::createFromFile(path, error);
-    if (t) textures_[path] = t;
+    const std::string key = cacheKey(path);
+    if (Texture* t = textureForKey(key)) return t;
+    Texture* t = Texture::createFromFile(key, error);
+    if (t) textures_[key] = t;
     return t;
 }
 
 Texture* TextureCache::textureForKey(const std::string& path) const {
-    auto it = textures_.find(path);
+    auto it = textures_.find(cacheKey(path));
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeTextureForKey(const std::string& path) { textures_.erase(path); }
+void TextureCache::removeTextureForKey(const std::string& path) { textures_.erase(cacheKey(path)); }
+
+std::string TextureCache::cacheKey(const std::string& path) {
+    // "images/test/1/./map.png", "images//test/1/map.png" and
+    // "images/test/2/../1/map.png" name one picture: one texture, so a
+    // sheet's frames and a sprite batch of the same file share it.
+    const bool absolute = !path.empty() && path.front() == '/';
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string::npos) slash = path.size();
+        const std::string part = path.substr(start, slash - start);
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..") {
+                parts.pop_back();
+            } else if (!absolute) {
+                parts.push_back(part);
+            }
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = slash + 1;
+    }
+    std::string key = absolute ? "/" : "";
+    for (std::size_t i = 0; i < parts.size(); ++i) key += (i ? "/" : "") + parts[i];
+    return key;
+}
 
 void TextureCache::removeAllTextures() { textures_.clear(); }
 

@@ -62,6 +62,9 @@ public:
     void removeTextureForKey(const std::string& path);
     void removeAllTextures();
     std::size_t count() const { return textures_.size(); }
+    // The key a path is cached under: "." and empty parts dropped, ".."
+    // resolved, so two spellings of one file share one texture.
+    static std::string cacheKey(const std::string& path);
 
 private:
     std::map<std::string, RefPtr<Texture>> textures_;

@@ -93,6 +93,23 @@ TEST_F(ResourceTest, TextureCacheLoadsOnceAndReleasesTheGpuHandleWithTheLastUser
     Texture::setReleaseHook(nullptr);
 }
 
+TEST_F(ResourceTest, SpellingsOfOnePathShareOneTexture) {
+    writePng("images/test/1/map.png", 2, 2);
+    auto& cache = TextureCache::instance();
+    Texture* t = cache.addImage("images/test/1/map.png");
+    ASSERT_NE(t, nullptr);
+    for (const char* other : {"images/test/1/./map.png", "images//test/1/map.png", "images/test/2/../1/map.png"}) {
+        SCOPED_TRACE(other);
+        EXPECT_EQ(cache.addImage(other), t);
+        EXPECT_EQ(cache.textureForKey(other), t);
+    }
+    EXPECT_EQ(cache.count(), 1u);
+    EXPECT_EQ(TextureCache::cacheKey("../shared/a.png"), "../shared/a.png");
+    EXPECT_EQ(TextureCache::cacheKey("/abs/../x.png"), "/x.png");
+    cache.removeTextureForKey("images/test/1/./map.png");
+    EXPECT_EQ(cache.count(), 0u);
+}
+
 TEST_F(ResourceTest, TextureSizesAndPixelCountMustAgree) {
     EXPECT_EQ(Texture::createWithRGBA(2, 2, std::vector<std::uint8_t>(15), "short"), nullptr);
     EXPECT_EQ(Texture::createWithRGBA(0, 2, {}, "empty"), nullptr);
