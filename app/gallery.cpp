@@ -83,7 +83,7 @@ private:
         if (LayerColor* bg = LayerColor::create(Color4B(58, 84, 112, 255), w.width, w.height)) addChild(bg, -10);
         // The design area, so that letter-boxing shows at other aspect ratios.
         if (LayerColor* area = colourBox(fr_, Color4B(236, 226, 204, 255), 0, 0, 960, 640)) addChild(area, -9);
-        if (LayerColor* band = colourBox(fr_, Color4B(120, 80, 50, 255), 0, 570, 960, 70)) addChild(band, -8);
+        if (LayerColor* band = colourBox(fr_, Color4B(246, 196, 118, 255), 0, 570, 960, 70)) addChild(band, -8);
     }
 
     void addColourLayers() {
@@ -186,7 +186,6 @@ private:
         if (LabelBMFont* text = LabelBMFont::create("点击相应位置，就可以前进了。", "fonts/UI_prompt_word.fnt")) {
             text->setAnchorPoint(Vec2(0, 0.5f));
             placed(text, fr_, 30, 605);
-            text->setColor(Color3B(255, 244, 220));
             text->setTag(kGalleryText);
             addChild(text, 5);
         }
