@@ -50,6 +50,7 @@ private:
     Vec2 start_;
 };
 
+// The Touch handed to a delegate is valid for the duration of the call only.
 class TargetedTouchDelegate {
 public:
     virtual ~TargetedTouchDelegate() = default;

@@ -103,6 +103,7 @@ bool Sprite::initWithTexture(Texture* texture, const Rect& rectInPoints) {
 void Sprite::setDisplayFrame(SpriteFrame* frame) {
     if (!frame) return;
     frame_.reset(frame);
+    geometryValid_ = false;
     setContentSize(frame->originalSize());
 }
 
@@ -112,15 +113,57 @@ const std::string& Sprite::frameName() const { return frame_ ? frame_->name() : 
 
 Texture* Sprite::texture() const { return frame_ ? frame_->texture() : nullptr; }
 
-Rect Sprite::quadRect() const {
-    if (!frame_) return Rect();
+void Sprite::updateGeometry() const {
+    const float factor = display::contentScaleFactor();
+    if (geometryValid_ && geometryFactor_ == factor) return;
+    geometryValid_ = true;
+    geometryFactor_ = factor;
+    if (!frame_) {
+        quadRect_ = Rect();
+        return;
+    }
     Rect r = frame_->rect();
     Size orig = frame_->originalSize();
     Vec2 off = frame_->offset();
     if (flipX_) off.x = -off.x;
     if (flipY_) off.y = -off.y;
-    return Rect((orig.width - r.size.width) / 2 + off.x, (orig.height - r.size.height) / 2 + off.y, r.size.width,
-                r.size.height);
+    quadRect_ = Rect((orig.width - r.size.width) / 2 + off.x, (orig.height - r.size.height) / 2 + off.y,
+                     r.size.width, r.size.height);
+
+    const Texture* tex = frame_->texture();
+    const float tw = tex ? static_cast<float>(tex->pixelsWide()) : 1.0f;
+    const float th = tex ? static_cast<float>(tex->pixelsHigh()) : 1.0f;
+    const Rect& p = frame_->rectInPixels();
+    auto set = [this](int corner, float u, float v) {
+        uv_[corner][0] = u;
+        uv_[corner][1] = v;
+    };
+    if (!frame_->rotated()) {
+        float left = p.minX() / tw, right = p.maxX() / tw;
+        float top = p.minY() / th, bottom = p.maxY() / th;
+        if (flipX_) std::swap(left, right);
+        if (flipY_) std::swap(top, bottom);
+        set(0, left, bottom);
+        set(1, right, bottom);
+        set(2, left, top);
+        set(3, right, top);
+    } else {
+        // Stored turned a quarter clockwise: the picture's width runs down
+        // the texture, its bottom edge along the texture's left column.
+        float left = p.minX() / tw, right = (p.minX() + p.size.height) / tw;
+        float top = p.minY() / th, bottom = (p.minY() + p.size.width) / th;
+        if (flipX_) std::swap(top, bottom);
+        if (flipY_) std::swap(left, right);
+        set(0, left, top);
+        set(1, left, bottom);
+        set(2, right, top);
+        set(3, right, bottom);
+    }
+}
+
+Rect Sprite::quadRect() const {
+    updateGeometry();
+    return quadRect_;
 }
 
 DrawQuad Sprite::makeQuad(const DrawState& state) const {
@@ -132,39 +175,16 @@ DrawQuad Sprite::makeQuad(const DrawState& state) const {
     q.clipped = state.clipped;
     q.clip = state.clip;
 
-    const Rect r = quadRect();
+    updateGeometry();
+    const Rect& r = quadRect_;
     const Vec2 corners[4] = {{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
     const Color3B c = effectiveColor(state);
     const Color4B col(c.r, c.g, c.b, effectiveOpacity(state));
     for (int i = 0; i < 4; ++i) {
         q.v[i].pos = state.transform.apply(corners[i]);
+        q.v[i].u = uv_[i][0];
+        q.v[i].v = uv_[i][1];
         q.v[i].color = col;
-    }
-
-    const Texture* tex = q.texture;
-    const float tw = tex ? static_cast<float>(tex->pixelsWide()) : 1.0f;
-    const float th = tex ? static_cast<float>(tex->pixelsHigh()) : 1.0f;
-    const Rect& p = frame_->rectInPixels();
-    if (!frame_->rotated()) {
-        float left = p.minX() / tw, right = p.maxX() / tw;
-        float top = p.minY() / th, bottom = p.maxY() / th;
-        if (flipX_) std::swap(left, right);
-        if (flipY_) std::swap(top, bottom);
-        q.v[0].u = left;  q.v[0].v = bottom;
-        q.v[1].u = right; q.v[1].v = bottom;
-        q.v[2].u = left;  q.v[2].v = top;
-        q.v[3].u = right; q.v[3].v = top;
-    } else {
-        // Stored turned a quarter clockwise: the picture's width runs down
-        // the texture, its bottom edge along the texture's left column.
-        float left = p.minX() / tw, right = (p.minX() + p.size.height) / tw;
-        float top = p.minY() / th, bottom = (p.minY() + p.size.width) / th;
-        if (flipX_) std::swap(top, bottom);
-        if (flipY_) std::swap(left, right);
-        q.v[0].u = left;  q.v[0].v = top;
-        q.v[1].u = left;  q.v[1].v = bottom;
-        q.v[2].u = right; q.v[2].v = top;
-        q.v[3].u = right; q.v[3].v = bottom;
     }
     return q;
 }

@@ -48,8 +48,14 @@ public:
     const std::string& frameName() const;
     Texture* texture() const;
 
-    void setFlipX(bool flip) { flipX_ = flip; }
-    void setFlipY(bool flip) { flipY_ = flip; }
+    void setFlipX(bool flip) {
+        flipX_ = flip;
+        geometryValid_ = false;
+    }
+    void setFlipY(bool flip) {
+        flipY_ = flip;
+        geometryValid_ = false;
+    }
     bool isFlipX() const { return flipX_; }
     bool isFlipY() const { return flipY_; }
 
@@ -63,9 +69,17 @@ public:
     void draw(const DrawState& state) override;
 
 private:
+    void updateGeometry() const;
+
     RefPtr<SpriteFrame> frame_;
     bool flipX_ = false, flipY_ = false;
     BlendMode blend_ = BlendMode::Alpha;
+    // The quad rectangle and texture coordinates of the frame, kept until the
+    // frame, a flip or the content scale factor changes.
+    mutable bool geometryValid_ = false;
+    mutable float geometryFactor_ = 0;
+    mutable Rect quadRect_;
+    mutable float uv_[4][2] = {};
 };
 
 // Holds one texture and draws its sprite children with it, in one batch.
