@@ -63,7 +63,10 @@ MapLayer* MapLayer::create() { return eng::createAutoreleased<MapLayer>(); }
 MapLayer::~MapLayer() {
     // The globals point into this layer's tree; a later reader must not see
     // freed sprites.
-    if (TopLayer && TopLayer->parent() == this) TopLayer = nullptr;
+    if (TopLayer && TopLayer->parent() == this) {
+        TopLayer = nullptr;
+        allSpriteMap.clear();  // this layer's arrows
+    }
     if (_char && _char->parent() == this) _char = nullptr;
     if (_exitSprite && _exitSprite->parent() == this) _exitSprite = nullptr;
     for (auto& s : collectSprite)

@@ -19,21 +19,40 @@ bool parseStageArgument(const std::string& text, int& big, int& small) {
     return true;
 }
 
-bool openStagePlay(int big, int small) {
-    if (big < 1 || big > 4 || small < 1 || small > 9) return false;
+namespace {
+// Hands every frame to the autoplayer, after the frame's actions.
+class AutoplayDriver : public eng::Node {
+public:
+    bool init(Autoplayer* player) {
+        if (!eng::Node::init()) return false;
+        player_ = player;
+        scheduleUpdate();
+        return true;
+    }
+    void update(float) override {
+        if (player_) player_->onFrame();
+    }
+
+private:
+    Autoplayer* player_ = nullptr;
+};
+}  // namespace
+
+eng::Scene* openStagePlay(int big, int small) {
+    if (big < 1 || big > 4 || small < 1 || small > 9) return nullptr;
     // Frames of the exit doors, the start and the goods live in the sheets
     // the title screen loads; a play opened without the title needs them too.
     auto& frames = eng::SpriteFrameCache::instance();
     for (const char* sheet : {"images/test/sprites.plist", "images/test/map_door.plist", "images/test/startandend.plist"})
         if (eng::files::exists(sheet)) frames.addSpriteFramesWithFile(sheet);
     eng::Scene* scene = MainScene::sceneForStage(big - 1, small);
-    if (!scene) return false;
+    if (!scene) return nullptr;
     eng::Director& director = eng::Director::instance();
     if (director.runningScene() || director.sceneCount() > 0)
         director.replaceScene(scene);
     else
         director.runWithScene(scene);
-    return true;
+    return scene;
 }
 
 StageEntryApp::StageEntryApp(StageEntryOptions options) : options_(std::move(options)) {}
@@ -48,9 +67,13 @@ bool StageEntryApp::applicationDidFinishLaunching() {
         }
         autoplayer_ = std::make_unique<Autoplayer>(options_.route);
     }
-    if (!openStagePlay(options_.big, options_.small)) {
+    eng::Scene* scene = openStagePlay(options_.big, options_.small);
+    if (!scene) {
         eng::log("--stage %d-%d: no such stage", options_.big, options_.small);
         return false;
+    }
+    if (autoplayer_) {
+        if (auto* driver = eng::createAutoreleased<AutoplayDriver>(autoplayer_.get())) scene->addChild(driver, -1000);
     }
     return true;
 }
@@ -61,10 +84,6 @@ void StageEntryApp::applicationDidEnterBackground() {
 
 void StageEntryApp::applicationWillEnterForeground() {
     eng::Director::instance().startAnimation();
-}
-
-void StageEntryApp::onFrame() {
-    if (autoplayer_) autoplayer_->onFrame();
 }
 
 int StageEntryApp::exitCode() const { return autoplayer_ ? autoplayer_->exitCode() : 0; }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/scene/application.h"
+#include "engine/scene/scene.h"
 #include "game/shell/autoplayer.h"
 
 namespace dev {
@@ -26,12 +27,13 @@ struct StageEntryOptions {
 };
 
 // Loads the sheets a play shares with the title screen (which is skipped
-// here) and runs the main scene opened on the stage.  False when the stage
-// is out of range.
-bool openStagePlay(int big, int small);
+// here) and runs the main scene opened on the stage.  Returns that scene, or
+// nullptr when the stage is out of range.
+eng::Scene* openStagePlay(int big, int small);
 
 // The application object the platform starts for --stage.  With autoplay,
-// call onFrame() after every frame (the platform's per-frame hook); the
+// the autoplayer rides on a per-frame update of the scene itself, so any
+// platform (window, headless, offscreen) drives it without a hook; the
 // director ends when the run is decided and exitCode() says how.
 class StageEntryApp : public eng::Application {
 public:
@@ -41,7 +43,6 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
-    void onFrame();
     // 0 without autoplay; with it the autoplayer's exit code (1 until won).
     int exitCode() const;
     Autoplayer* autoplayer() const { return autoplayer_.get(); }

@@ -94,7 +94,6 @@ TEST_F(PlayFixture, StageEntryAppOpensThePlayAndEndsTheDirector) {
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     for (int i = 0; i < 60 * 60 && !director.isEnded(); ++i) {
         director.mainLoop(1.0f / 60.0f);
-        app.onFrame();
     }
     EXPECT_TRUE(director.isEnded());
     EXPECT_EQ(app.exitCode(), 0);

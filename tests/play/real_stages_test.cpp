@@ -51,7 +51,7 @@ TEST_P(RealStages, AutoplayWinsWithThreeStars) {
     director.setRenderer(&recorder);
     dev::Autoplayer player(bits);
     player.setEndDirector(false);
-    ASSERT_TRUE(dev::openStagePlay(big, small));
+    ASSERT_NE(dev::openStagePlay(big, small), nullptr);
     for (int i = 0; i < 60 * 700 && player.outcome() == dev::Autoplayer::Outcome::Playing; ++i) {
         director.mainLoop(1.0f / 60.0f);
         player.onFrame();
