@@ -23,13 +23,16 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "content"))
 import check  # noqa: E402
 import sources  # noqa: E402
 
+sys.path.insert(0, HERE)
+import tinypng  # noqa: E402
+
 FIXTURE = os.path.join(HERE, "fixture")
 
 
-def sheet_plist(names):
+def sheet_plist(names, texture):
     frames = {n: {"frame": "{{0,0},{2,2}}", "offset": "{0,0}", "rotated": False, "sourceSize": "{2,2}"}
               for n in names}
-    return plistlib.dumps({"frames": frames, "metadata": {"format": 2, "textureFileName": "x.png"}})
+    return plistlib.dumps({"frames": frames, "metadata": {"format": 2, "textureFileName": texture}})
 
 
 class Scanner(unittest.TestCase):
@@ -59,7 +62,9 @@ class Scanner(unittest.TestCase):
         self.assertEqual(sources.non_ascii_characters(lits), set("晃：好…"))
 
 
-class Checker(unittest.TestCase):
+class Fixture(unittest.TestCase):
+    """A copy of the fixture to break one thing in."""
+
     def setUp(self):
         self.tmp = tempfile.mkdtemp()
         shutil.copytree(FIXTURE, os.path.join(self.tmp, "f"))
@@ -80,12 +85,23 @@ class Checker(unittest.TestCase):
         with open(os.path.join(self.src, "extra.cpp"), "w", encoding="utf-8") as fh:
             fh.write(text)
 
-    def add_file(self, rel, data=b"x"):
+    def add_sheet(self, rel, names):
+        """A sheet and its texture; every frame is the 2 x 2 corner."""
+        base = os.path.basename(rel)[:-len(".plist")]
+        self.add_file(rel, sheet_plist(names, base + ".png"))
+        self.add_file(os.path.join(os.path.dirname(rel), base + ".png"))
+
+    def add_file(self, rel, data=None):
+        if data is None:
+            data = tinypng.png(4, 4) if rel.endswith(".png") else b"x"
         path = os.path.join(self.content, rel)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as fh:
             fh.write(data)
 
+
+
+class Checker(Fixture):
     def test_complete_fixture_passes(self):
         self.assertEqual(self.run_check(), (0, []))
 
@@ -116,15 +132,14 @@ class Checker(unittest.TestCase):
 
     def test_listed_patterns_need_every_value(self):
         self.add_source('f("CH%d.png");')
-        self.add_file("images/test/1/map.plist", sheet_plist(["hero.png", "hero2.png", "step1.png"]
-                                                             + ["CH%d.png" % i for i in range(1, 9) if i != 6]))
+        self.add_sheet("images/test/1/map.plist", ["hero.png", "hero2.png", "step1.png"]
+                       + ["CH%d.png" % i for i in range(1, 9) if i != 6])
         self.assertEqual(self.run_check(), (1, ["missing frame: CH6.png  (from CH%d.png)"]))
 
     def test_effect_sheets_need_four_frames(self):
         self.add_source('const char* base = "UIb_kettle_effect";')
-        self.add_file("images/effects/UIb_kettle_effect.plist",
-                      sheet_plist(["UIb_kettle_effect01.png", "UIb_kettle_effect02.png", "UIb_kettle_effect04.png"]))
-        self.add_file("images/effects/UIb_kettle_effect.png")
+        self.add_sheet("images/effects/UIb_kettle_effect.plist",
+                       ["UIb_kettle_effect01.png", "UIb_kettle_effect02.png", "UIb_kettle_effect04.png"])
         self.assertEqual(self.run_check(),
                          (1, ["missing frame: UIb_kettle_effect03.png in images/effects/UIb_kettle_effect.plist"]))
 
@@ -135,7 +150,7 @@ class Checker(unittest.TestCase):
     def test_scenery_of_stage_grids_must_be_in_the_chapter_sheet(self):
         grid = {"tr0": {"td0": "S0", "td1": "0|0|8|16", "td2": "S7"}}
         self.add_file("images/test/1/map_1_1.plist", plistlib.dumps(grid))
-        self.add_file("images/test/1/map.plist", sheet_plist(["hero.png", "hero2.png", "step1.png", "S0.png"]))
+        self.add_sheet("images/test/1/map.plist", ["hero.png", "hero2.png", "step1.png", "S0.png"])
         self.assertEqual(self.run_check(), (1, [
             "missing frame: S7.png in images/test/1/map.plist (named by images/test/1/map_1_1.plist)"]))
 
@@ -145,21 +160,61 @@ class Checker(unittest.TestCase):
         fnt = "\n".join(["common lineHeight=30 base=24", 'page id=0 file="word.png"']
                         + ["char id=%d x=0 y=0 width=1 height=1" % i for i in ids])
         self.add_file("fonts/word.fnt", fnt.encode("utf-8"))
+        self.add_file("fonts/word.png")
         self.assertEqual(self.run_check(), (1, ["bitmap font fonts/word.fnt lacks 1 characters: 你"]))
 
     def test_exit_frames_per_chapter(self):
         self.add_source('std::string n = std::string("pedos") + "1_0_";')
         names = ["pedos%d_%d_%d.png" % (a, t, d) for a in range(4) for t in range(4) for d in range(4)]
-        self.add_file("images/test/9/doors.plist", sheet_plist(names))
+        self.add_sheet("images/test/9/doors.plist", names)
         for b in range(1, 5):
             own = [n for n in names if n.startswith("pedos%d_" % (b - 1))]
             if b != 1:
                 own.append("pedos0_1_0.png")
             if b == 3:
                 own.remove("pedos2_1_3.png")
-            self.add_file("images/test/%d/map.plist" % b,
-                          sheet_plist(own + (["hero.png", "hero2.png", "step1.png"] if b == 1 else [])))
+            self.add_sheet("images/test/%d/map.plist" % b,
+                           own + (["hero.png", "hero2.png", "step1.png"] if b == 1 else []))
         self.assertEqual(self.run_check(), (1, ["missing frame: pedos2_1_3.png in images/test/3/map.plist"]))
+
+
+class Formats(Fixture):
+    """Pictures, sheets and fonts that break the content formats."""
+
+    def test_pictures_must_be_8_bit_rgba_png(self):
+        self.add_file("images/ui/back.png", tinypng.png(4, 4, color_type=2))
+        self.add_file("images/ui/broken.png", b"not a picture")
+        self.assertEqual(self.run_check(), (1, ["not 8-bit RGBA: images/ui/back.png (depth 8, colour type 2)",
+                                                "not a PNG: images/ui/broken.png"]))
+
+    def test_sheet_frames_must_lie_in_their_texture(self):
+        frames = {"hero.png": {"frame": "{{0,0},{2,2}}", "offset": "{0,0}", "sourceSize": "{2,2}"},
+                  "hero2.png": {"frame": "{{6,0},{4,2}}", "offset": "{0,0}", "sourceSize": "{4,2}"},
+                  "step1.png": {"frame": "{{0,0},{2,2}}", "offset": "{3,0}", "sourceSize": "{4,2}"}}
+        self.add_file("images/test/1/map.plist", plistlib.dumps({"frames": frames}))
+        self.assertEqual(self.run_check(), (1, [
+            "sheet images/test/1/map.plist: frame hero2.png lies outside its 8x2 texture",
+            "sheet images/test/1/map.plist: frame step1.png does not fit its source size"]))
+
+    def test_sheet_texture_must_exist(self):
+        os.remove(os.path.join(self.content, "images", "test", "1", "map.png"))
+        status, lines = self.run_check()
+        self.assertEqual((status, lines[-1:]),
+                         (1, ["sheet images/test/1/map.plist: texture images/test/1/map.png missing or unreadable"]))
+
+    def test_label_atlas_needs_a_cell_per_character(self):
+        self.add_file("fonts/num.png", tinypng.png(40, 20))
+        self.add_file("fonts/num.plist", plistlib.dumps(
+            {"version": 1, "textureFilename": "num.png", "itemWidth": 10, "itemHeight": 20, "characters": "01234"}))
+        self.assertEqual(self.run_check(), (1, ["label atlas fonts/num.plist: 5 characters but 4 cells"]))
+
+    def test_bitmap_font_glyphs_must_lie_in_their_page(self):
+        self.add_file("fonts/word.png", tinypng.png(16, 16))
+        lines = ["common lineHeight=30 base=24", 'page id=0 file="word.png"']
+        lines += ["char id=%d x=0 y=0 width=4 height=4" % i for i in range(0x21, 0x7F)]
+        lines.append("char id=32 x=14 y=0 width=4 height=4")
+        self.add_file("fonts/word.fnt", "\n".join(lines).encode("utf-8"))
+        self.assertEqual(self.run_check(), (1, ["bitmap font fonts/word.fnt: glyph 32 lies outside its page"]))
 
 
 class Inventory(unittest.TestCase):

@@ -28,6 +28,9 @@ Rules that go beyond single literals (RULES below):
 - every scenery cell ("S<n>") of a stage grid images/test/<b>/map_<b>_<s>.plist
   is a frame of that chapter's sheet images/test/<b>/map.plist.
 
+Every picture is an 8-bit RGBA PNG, and sheets, label atlases and bitmap
+fonts are consistent with their textures (docs/FORMATS.md).
+
 Exit status 1 and a list of every missing name when something is missing.
 """
 
@@ -193,6 +196,8 @@ def check(content, literals):
                 problems.add("nothing matches pattern: " + name)
     for problem in rules(content, set(literals)):
         problems.add(problem)
+    for problem in format_problems(content):
+        problems.add(problem)
     return sorted(problems)
 
 
@@ -255,6 +260,91 @@ def rules(content, literals):
                     frame = cell.split("|")[0] + ".png"
                     if frame not in names:
                         out.append("missing frame: %s in %s (named by %s)" % (frame, sheet, rel))
+    return out
+
+
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+NUMBERS = re.compile(r"-?\d+(?:\.\d+)?")
+
+
+def png_info(path):
+    """(width, height, bit depth, colour type) from the PNG header, or None."""
+    try:
+        with open(path, "rb") as fh:
+            head = fh.read(26)
+    except OSError:
+        return None
+    if len(head) < 26 or not head.startswith(PNG_SIGNATURE) or head[12:16] != b"IHDR":
+        return None
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big"), head[24], head[25]
+
+
+def format_problems(content):
+    """Pictures, sheets and fonts that break docs/FORMATS.md."""
+    out = []
+    sizes = {}
+    for rel in sorted(content.files):
+        if rel.endswith(".png"):
+            info = png_info(os.path.join(content.root, rel))
+            if info is None:
+                out.append("not a PNG: " + rel)
+            elif info[2:] != (8, 6):
+                out.append("not 8-bit RGBA: %s (depth %d, colour type %d)" % (rel, info[2], info[3]))
+            else:
+                sizes[rel] = info[:2]
+    for sheet, names in sorted(content.sheets.items()):
+        data = content.plist(sheet)
+        meta = data.get("metadata") if isinstance(data.get("metadata"), dict) else {}
+        folder = sheet.rsplit("/", 1)[0] + "/" if "/" in sheet else ""
+        tex = folder + meta.get("textureFileName", sheet.rsplit("/", 1)[-1][:-len(".plist")] + ".png")
+        if tex not in sizes:
+            out.append("sheet %s: texture %s missing or unreadable" % (sheet, tex))
+            continue
+        tw, th = sizes[tex]
+        for name in sorted(names):
+            f = data["frames"][name]
+            try:
+                x, y, w, h = [float(v) for v in NUMBERS.findall(f["frame"])]
+                ox, oy = [float(v) for v in NUMBERS.findall(f["offset"])]
+                sw, sh = [float(v) for v in NUMBERS.findall(f["sourceSize"])]
+            except (KeyError, ValueError, TypeError):
+                out.append("sheet %s: frame %s lacks frame, offset or sourceSize" % (sheet, name))
+                continue
+            rw, rh = (h, w) if f.get("rotated") else (w, h)
+            if x < 0 or y < 0 or x + rw > tw or y + rh > th:
+                out.append("sheet %s: frame %s lies outside its %dx%d texture" % (sheet, name, tw, th))
+            if w > sw or h > sh or abs(ox) * 2 > sw - w or abs(oy) * 2 > sh - h:
+                out.append("sheet %s: frame %s does not fit its source size" % (sheet, name))
+            if "sourceColorRect" in f:
+                sx, sy, _, _ = [float(v) for v in NUMBERS.findall(f["sourceColorRect"])]
+                if (sx + w / 2 - sw / 2, -(sy + h / 2 - sh / 2)) != (ox, oy):
+                    out.append("sheet %s: frame %s: offset and sourceColorRect disagree" % (sheet, name))
+    for rel in sorted(content.files):
+        folder = rel.rsplit("/", 1)[0] + "/" if "/" in rel else ""
+        if rel.endswith(".plist") and rel not in content.sheets:
+            data = content.plist(rel)
+            if isinstance(data, dict) and "itemWidth" in data:
+                tex = folder + str(data.get("textureFilename", ""))
+                if tex not in sizes:
+                    out.append("label atlas %s: texture %s missing or unreadable" % (rel, tex))
+                    continue
+                iw, ih = int(data["itemWidth"]), int(data.get("itemHeight", 0))
+                cells = (sizes[tex][0] // iw) * (sizes[tex][1] // ih) if iw > 0 and ih > 0 else 0
+                if len(str(data.get("characters", ""))) > cells:
+                    out.append("label atlas %s: %d characters but %d cells" % (rel, len(data["characters"]), cells))
+        elif rel.endswith(".fnt"):
+            with open(os.path.join(content.root, rel), encoding="utf-8", errors="replace") as fh:
+                text = fh.read()
+            m = re.search(r'^page\s.*?\bfile="([^"]+)"', text, re.M)
+            if not m or folder + m.group(1) not in sizes:
+                out.append("bitmap font %s: page picture missing" % rel)
+                continue
+            pw, ph = sizes[folder + m.group(1)]
+            for line in re.findall(r"^char\s.*$", text, re.M):
+                kv = dict(re.findall(r"(\w+)=(-?\d+)", line))
+                x, y, w, h = (int(kv.get(k, 0)) for k in ("x", "y", "width", "height"))
+                if x < 0 or y < 0 or x + w > pw or y + h > ph:
+                    out.append("bitmap font %s: glyph %s lies outside its page" % (rel, kv.get("id")))
     return out
 
 
