@@ -1,0 +1,104 @@
+#include "flow_fixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "engine/audio/audio.h"
+#include "engine/core/files.h"
+#include "engine/resources/sprite_frame.h"
+#include "engine/storage/sqlite_settings_store.h"
+#include "game/progress/records.h"
+#include "game/selection/mode_select_layer.h"
+#include "game/shell/main_scene.h"
+#include "game/title/start_scene.h"
+#include "host/host_bridge.h"
+
+void FlowFixture::SetUp() {
+    eng::files::setContentRoot(FLOW_CONTENT);
+    eng::Director::instance().reset();
+    char dir[] = "/tmp/pelvar-flow-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+    previousStore_ = eng::SettingsStore::setShared(eng::openSqliteSettingsStore(dir_ + "/settings.db"));
+    ASSERT_NE(eng::SettingsStore::shared(), nullptr);
+    auto recording = std::make_unique<eng::RecordingAudioBackend>();
+    audio = recording.get();
+    previousAudio_ = eng::audio::setBackend(std::move(recording));
+    isShowAD = false;
+    isClickStart = false;
+    srand48(7);
+    window({960, 640});
+    host::setJavaVM(nullptr);
+    host::attachMainThread();
+}
+
+void FlowFixture::TearDown() {
+    eng::Director::instance().reset();
+    delete app;
+    app = nullptr;
+    eng::SpriteFrameCache::instance().removeAll();
+    eng::AnimationCache::instance().removeAll();
+    eng::audio::setBackend(std::move(previousAudio_));
+    eng::SettingsStore::setShared(std::move(previousStore_));
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((dir_ + "/settings.db" + suffix).c_str());
+    rmdir(dir_.c_str());
+}
+
+void FlowFixture::window(eng::Size size, float scaleFactor) {
+    eng::Director& director = eng::Director::instance();
+    director.setWinSize(size);
+    director.setContentScaleFactor(scaleFactor);
+    director.setRenderer(&recorder);
+}
+
+void FlowFixture::launch() {
+    app = new AppDelegate();
+    ASSERT_TRUE(app->applicationDidFinishLaunching());
+    // The director may have been reset by the launch; the bridge drains
+    // handed-over work on the frames from here on.
+    host::attachMainThread();
+    frames(1);
+}
+
+void FlowFixture::frames(int n) {
+    for (int i = 0; i < n; ++i) eng::Director::instance().mainLoop(1.0f / 60.0f);
+}
+
+void FlowFixture::seconds(float s) { frames(int(s * 60 + 0.5f)); }
+
+void FlowFixture::tap(eng::Vec2 p) {
+    eng::TouchDispatcher& touches = eng::Director::instance().touchDispatcher();
+    touches.touchDown(0, p);
+    frames(1);
+    touches.touchUp(0, p);
+    frames(1);
+}
+
+eng::Vec2 FlowFixture::screenCentre(const eng::Node* node) const {
+    const eng::Size size = node->contentSize();
+    return node->convertToWorldSpace({size.width / 2, size.height / 2});
+}
+
+void FlowFixture::tapNode(const eng::Node* node) {
+    ASSERT_NE(node, nullptr);
+    tap(screenCentre(node));
+}
+
+StartScene* FlowFixture::title() const {
+    eng::Scene* scene = running();
+    if (!scene || scene->tag() != StartScene::kSceneTag) return nullptr;
+    return dynamic_cast<StartScene*>(scene->getChildByTag(StartScene::kLayerTag));
+}
+
+eng::Node* FlowFixture::mainNode() const {
+    eng::Scene* scene = running();
+    if (!scene || scene->tag() != MainScene::kSceneTag) return nullptr;
+    return scene->getChildByTag(MainScene::kLayerTag);
+}
+
+MainScene* FlowFixture::mainLayer() const { return dynamic_cast<MainScene*>(mainNode()); }
+
+std::string FlowFixture::storedRecord(int big) const {
+    return eng::SettingsStore::shared()->getString(GetBigLevelKeyStr(big), "");
+}
