@@ -265,3 +265,56 @@ TEST_F(SceneGraph, OpacityCascadesOnlyWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screen that removes its moving parts when it leaves the running scene
+// and builds fresh ones when it comes back, as the title screen does.
+class Rebuilding : public eng::Layer {
+public:
+    void onEnter() override {
+        eng::Layer::onEnter();
+        for (int tag = 700; tag < 703; ++tag) {
+            if (getChildByTag(tag)) continue;
+            eng::Node* ball = eng::Node::create();
+            addChild(ball, 0, tag);
+            ball->runAction(eng::MoveBy::create(8, eng::Vec2(0, -100)));
+            ++built;
+        }
+    }
+    void onExit() override {
+        for (int tag = 700; tag < 703; ++tag) {
+            if (eng::Node* ball = getChildByTag(tag)) {
+                ball->stopAllActions();
+                removeChild(ball, true);
+            }
+        }
+        eng::Layer::onExit();
+    }
+    int built = 0;
+};
+
+class SceneGraphLifecycle : public scene_test::SceneTest {};
+
+TEST_F(SceneGraphLifecycle, ChildrenRemovedInOnExitAndAddedInOnEnterAreHandledOnce) {
+    eng::Scene* title = startScene();
+    auto* layer = eng::createAutoreleased<Rebuilding>();
+    title->addChild(layer);
+    EXPECT_EQ(layer->built, 3);
+    EXPECT_EQ(layer->childrenCount(), 3u);
+    for (eng::Node* c : layer->children()) EXPECT_TRUE(c->isRunning());
+    director().pushScene(eng::Scene::create());
+    frames(1);
+    EXPECT_EQ(layer->childrenCount(), 0u);
+    EXPECT_FALSE(layer->isRunning());
+    director().popScene();
+    frames(1);
+    EXPECT_EQ(layer->built, 6);
+    ASSERT_EQ(layer->childrenCount(), 3u);
+    for (eng::Node* c : layer->children()) {
+        EXPECT_TRUE(c->isRunning());
+        EXPECT_EQ(c->numberOfRunningActions(), 1u);
+    }
+}
+
+}  // namespace
