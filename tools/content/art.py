@@ -543,6 +543,8 @@ def p_exit(w, h, chapter, tag, door):
         base = base.rotate(rot, resample=Image.BICUBIC)
     cv = Canvas(w, h, 4)
     cv.img.alpha_composite(base.resize((w * 4, h * 4), Image.LANCZOS))
+    # the chapter's emblem in a corner no door ever uses
+    put_emoji(cv, ["🏠", "🏫", "🛏", "🏢"][chapter], 15, w - 15, 15)
     if door == 0:
         draw_mascot(cv, w / 2, h / 2 + 2, 15, "dengyan")
         # a padlock while the gate is closed
