@@ -69,7 +69,13 @@ EXPANSIONS = {
     "images/selectLevel_small/bigLevel%d/UId_under_%s.png": [(b, CODES[b]) for b in CHAPTERS],
     "images/selectLevel_small/bigLevel%d/UId_%s_release_lock0%d.png":
         [(b, CODES[b], s) for b in CHAPTERS for s in STAGES],
+    "images/selectLevel_small/bigLevel%d/UId_under_%s_back.png": [(b, CODES[b]) for b in CHAPTERS],
+    "images/selectLevel_small/bigLevel%d/UIh_%s_top.png": [(b, CODES[b]) for b in CHAPTERS],
+    "images/mapLayer/UIb_top%02d.png": [(b,) for b in (2, 3, 4)],
+    "images/mapLayer/UIb_level%02d.png": [(b,) for b in (2, 3, 4)],
     "images/start/UIg_background_cloud0%d.png": [(k,) for k in (1, 2, 3)],
+    "S%d.png": [(k,) for k in range(13)],
+    "pedos%d_%u_%d.png": [(a, t, d) for a in range(4) for t in range(4) for d in range(4)],
     "UIg_background_house0%d.png": [(k,) for k in range(1, 7)],
     "UIg_background_jiecao0%d.png": [(k,) for k in range(1, 5)],
     "CH%d.png": [(k,) for k in range(1, 9)],
