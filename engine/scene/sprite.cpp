@@ -107,6 +107,11 @@ void Sprite::setDisplayFrame(SpriteFrame* frame) {
     setContentSize(frame->originalSize());
 }
 
+void Sprite::setTexture(Texture* texture) {
+    if (!texture) return;
+    setDisplayFrame(SpriteFrame::createWithTexture(texture, texture->name()));
+}
+
 bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const { return frame && frame_.get() == frame; }
 
 const std::string& Sprite::frameName() const { return frame_ ? frame_->name() : emptyName(); }

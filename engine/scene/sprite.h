@@ -43,6 +43,8 @@ public:
     // Shows another frame; the content size becomes the frame's size.
     void setDisplayFrame(SpriteFrame* frame);
     SpriteFrame* displayFrame() const { return frame_.get(); }
+    // Shows a whole texture (its frame is named after the texture).
+    void setTexture(Texture* texture);
     bool isFrameDisplayed(const SpriteFrame* frame) const;
     // The displayed frame's name ("" for a picture or a plain rectangle).
     const std::string& frameName() const;

@@ -145,6 +145,11 @@ TEST_F(SpriteTest, FrameNameSpritesComeFromTheCacheAndDisplayFrameSwapsThePictur
     frames(1);
     EXPECT_EQ(recorder.findByFrameName("CH1.png").size(), 0u);
     EXPECT_EQ(recorder.findByFrameName("CH2.png").size(), 1u);
+    // A whole other picture: the content size follows it.
+    s->setTexture(scene_test::solidTexture(30, 12, "images/other.png"));
+    EXPECT_EQ(s->contentSize(), Size(30, 12));
+    frames(1);
+    EXPECT_EQ(recorder.findByFrameName("images/other.png").size(), 1u);
     eng::SpriteFrameCache::instance().removeSpriteFrameByName("CH1.png");
     eng::SpriteFrameCache::instance().removeSpriteFrameByName("CH2.png");
 }
