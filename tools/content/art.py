@@ -977,6 +977,12 @@ def p_result_board(w, h):
     put_text(cv, "得分", 28, 410, 286, fill=(200, 120, 40, 255))
     cv.rrect((130, 262, 332, 312), 18, outline=(245, 200, 150, 255), width=2)
     cv.rrect((380, 262, 640, 312), 18, outline=(245, 200, 150, 255), width=2)
+    # the mascot waits between the score line and the hint strip
+    rng = seeded("result board")
+    for i in range(14):
+        star(cv, rng.uniform(60, w - 180), rng.uniform(340, 400), rng.uniform(4, 8),
+             rgba([(255, 200, 60), (255, 140, 150), (140, 200, 255), (150, 220, 120)][i % 4], 200))
+    draw_mascot(cv, w - 100, h - 110, 34, "happy")
     # the hint strip along the bottom
     cv.rrect((10, h - 62, w - 10, h - 18), 16, fill=(255, 244, 214, 255), outline=(245, 200, 150, 255), width=2)
     return cv.done()
