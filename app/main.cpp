@@ -1,12 +1,18 @@
 // pelvar: the game on a desktop window, or headless with real pixels.
 //
-//   pelvar                                  a 960×640 window
+//   pelvar                                  the title screen in a 960×640 window
 //   pelvar --size 1280x800 --scale-factor 2
 //   pelvar --headless --frames 120 --screenshot out.png [--script FILE]
+//   pelvar --gallery                        the engine gallery
+//   pelvar --stage 1-3 [--autoplay --route "4 2 8"]
 //
 // The command line is a table in options.cpp; the application object the
 // platform starts comes from makeApplication().
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "app/gallery_app.h"
@@ -14,14 +20,76 @@
 #include "engine/core/files.h"
 #include "engine/render/gl/sdl_platforms.h"
 #include "engine/scene/director.h"
+#include "engine/storage/sqlite_settings_store.h"
+
+#if PELVAR_WITH_GAME
+#include "game/shell/app_delegate.h"
+#include "game/shell/dev_entry.h"
+#endif
 
 namespace {
 
-std::unique_ptr<eng::Application> makeApplication(const pelvar::AppOptions& o) {
-    // The gallery is the only scene until the game's title screen exists.
-    (void)o;
-    return std::make_unique<pelvar::GalleryApp>();
+struct Launch {
+    std::unique_ptr<eng::Application> app;
+    // The exit code the app itself decides (an autoplayed stage), if any.
+    std::function<int()> exitCode;
+};
+
+Launch makeApplication(const pelvar::AppOptions& o) {
+    Launch l;
+#if PELVAR_WITH_GAME
+    if (!o.stage.empty()) {
+        dev::StageEntryOptions so;
+        dev::parseStageArgument(o.stage, so.big, so.small);
+        so.autoplay = o.autoplay;
+        so.route = o.route;
+        auto app = std::make_unique<dev::StageEntryApp>(so);
+        dev::StageEntryApp* raw = app.get();
+        l.exitCode = [raw] { return raw->exitCode(); };
+        l.app = std::move(app);
+        return l;
+    }
+    if (o.scene != "gallery") {
+        l.app = std::make_unique<AppDelegate>();
+        return l;
+    }
+#endif
+    l.app = std::make_unique<pelvar::GalleryApp>();
+    return l;
 }
+
+// Saved data: the given file, else the player's own store on the desktop
+// and a fresh one for a headless run (so that runs repeat exactly).
+class SettingsSetup {
+public:
+    bool open(const pelvar::AppOptions& o) {
+        std::string path = o.settingsPath;
+        if (path.empty() && o.headless) {
+            char tmpl[] = "/tmp/pelvar-headless-XXXXXX";
+            if (const char* dir = mkdtemp(tmpl)) {
+                tempDir_ = dir;
+                path = tempDir_ + "/settings.db";
+            }
+        }
+        if (path.empty()) path = eng::defaultSettingsPath();
+        if (path.empty()) return false;
+        auto store = eng::openSqliteSettingsStore(path);
+        if (!store) return false;
+        eng::SettingsStore::setShared(std::move(store));
+        return true;
+    }
+    ~SettingsSetup() {
+        eng::SettingsStore::setShared(nullptr);  // closes (and commits) the store
+        if (!tempDir_.empty()) {
+            for (const char* f : {"/settings.db", "/settings.db-wal", "/settings.db-shm"})
+                std::remove((tempDir_ + f).c_str());
+            ::rmdir(tempDir_.c_str());
+        }
+    }
+
+private:
+    std::string tempDir_;
+};
 
 int runHeadless(const pelvar::AppOptions& o, eng::Application& app) {
     eng::OffscreenConfig c;
@@ -75,7 +143,18 @@ int main(int argc, char** argv) {
         std::fputs(pelvar::usageText().c_str(), stdout);
         return 0;
     }
+#if !PELVAR_WITH_GAME
+    if (!options.stage.empty()) {
+        std::fprintf(stderr, "pelvar: --stage needs the game, which this build leaves out\n");
+        return 2;
+    }
+#endif
     eng::files::setContentRoot(options.contentRoot.empty() ? PELVAR_DEFAULT_CONTENT : options.contentRoot);
-    std::unique_ptr<eng::Application> app = makeApplication(options);
-    return options.headless ? runHeadless(options, *app) : runDesktop(options, *app);
+    SettingsSetup settings;
+    if (!settings.open(options))
+        std::fprintf(stderr, "pelvar: no settings store could be opened; progress is not kept\n");
+    Launch launch = makeApplication(options);
+    int rc = options.headless ? runHeadless(options, *launch.app) : runDesktop(options, *launch.app);
+    if (rc == 0 && launch.exitCode) rc = launch.exitCode();
+    return rc;
 }

@@ -62,8 +62,36 @@ const std::vector<Option>& table() {
          }},
         {"--content", "DIR", "content root (default: the repository's content/)",
          [](const std::string& v, AppOptions& o) { o.contentRoot = v; return !v.empty(); }},
-        {"--gallery", nullptr, "show the engine gallery scene",
+        {"--settings", "FILE", "settings store (default: ~/.local/share/pelvar/settings.db; headless: a fresh one)",
+         [](const std::string& v, AppOptions& o) { o.settingsPath = v; return !v.empty(); }},
+        {"--gallery", nullptr, "show the engine gallery instead of the title screen",
          [](const std::string&, AppOptions& o) { o.scene = "gallery"; return true; }},
+        {"--stage", "B-S", "open a play of big level B (1-4), stage S (1-9)",
+         [](const std::string& v, AppOptions& o) {
+             if (v.size() != 3 || v[1] != '-' || v[0] < '1' || v[0] > '4' || v[2] < '1' || v[2] > '9') return false;
+             o.stage = v;
+             return true;
+         }},
+        {"--autoplay", nullptr, "with --stage: play it by taps along --route; exit 0 when won",
+         [](const std::string&, AppOptions& o) { return o.autoplay = true; }},
+        {"--route", "\"BITS...\"", "exit bits, one per stop (the stage tool's solve output)",
+         [](const std::string& v, AppOptions& o) {
+             o.route.clear();
+             std::string word;
+             for (std::size_t i = 0; i <= v.size(); ++i) {
+                 const char c = i < v.size() ? v[i] : ' ';
+                 if (c == ' ' || c == ',' || c == '\t') {
+                     if (word.empty()) continue;
+                     int bit = 0;
+                     if (!parseInt(word, 1, 1 << 30, bit)) return false;
+                     o.route.push_back(static_cast<unsigned>(bit));
+                     word.clear();
+                 } else {
+                     word += c;
+                 }
+             }
+             return !o.route.empty();
+         }},
         {"--help", nullptr, "this text", [](const std::string&, AppOptions& o) { return o.help = true; }},
     };
     return t;
@@ -105,6 +133,18 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
     }
     if (out.headless && out.frames == 0) {
         error = "--headless needs --frames N";
+        return false;
+    }
+    if ((out.autoplay || !out.route.empty()) && out.stage.empty()) {
+        error = "--autoplay and --route need --stage B-S";
+        return false;
+    }
+    if (out.autoplay && out.route.empty()) {
+        error = "--autoplay needs --route";
+        return false;
+    }
+    if (!out.stage.empty() && out.scene == "gallery") {
+        error = "--stage and --gallery exclude each other";
         return false;
     }
     if (!out.headless && (!out.script.empty() || !out.screenshot.empty() || !out.screenshotsAt.empty())) {

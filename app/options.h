@@ -21,9 +21,14 @@ struct AppOptions {
     std::string script;             // headless input script
     std::string screenshot;         // PNG of the last frame
     std::vector<std::pair<int, std::string>> screenshotsAt;  // frame (1-based), PNG
-    // Content and scene
+    // Content, saved data and scene
     std::string contentRoot;        // "" = the repository's content/
-    std::string scene = "gallery";
+    std::string settingsPath;       // "" = the default (desktop) or a fresh one (headless)
+    std::string scene;              // "gallery", or "" = the game's title screen
+    // Developer entry straight into a play
+    std::string stage;              // "B-S", "" = none
+    bool autoplay = false;
+    std::vector<unsigned> route;    // exit bits for the autoplayer
     bool help = false;
 };
 

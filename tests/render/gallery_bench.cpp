@@ -77,9 +77,13 @@ void BM_GalleryFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GalleryFrame)->Arg(0)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Arg 0: the gallery on the fixture content; 1: the game's title screen.
 void BM_StartToFirstFrameHeadless(benchmark::State& state) {
-    const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen ") + PELVAR_EXE +
-                            " --headless --frames 1 --content " + PELVAR_RENDER_FIXTURES + "/content";
+    const std::string scene = state.range(0) == 0
+                                  ? std::string(" --gallery --content ") + PELVAR_RENDER_FIXTURES + "/content"
+                                  : std::string();
+    const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + PELVAR_EXE +
+                            " --headless --frames 1" + scene + " 2>/dev/null";
     for (auto _ : state) {
         if (std::system(cmd.c_str()) != 0) {
             state.SkipWithError("pelvar --headless failed");
@@ -87,7 +91,7 @@ void BM_StartToFirstFrameHeadless(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_StartToFirstFrameHeadless)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_StartToFirstFrameHeadless)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -58,7 +58,7 @@ TEST_P(GalleryGoldenCli, HeadlessScreenshotMatchesTheGolden) {
     std::remove(mid.c_str());
     char size[32];
     std::snprintf(size, sizeof size, "%dx%d", c.w, c.h);
-    const std::string cmd = std::string(PELVAR_EXE) + " --headless --frames " + std::to_string(kFrames) +
+    const std::string cmd = std::string(PELVAR_EXE) + " --gallery --headless --frames " + std::to_string(kFrames) +
                             " --size " + size + " --scale-factor " + std::to_string(c.scale) + " --content " +
                             kFixtures + "/content --screenshot " + shot + " --screenshot-at 10:" + mid;
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -83,6 +83,10 @@ TEST(PelvarCli, BadOptionsFailWithUsageAndNoPicture) {
         "--headless --frames 5 --size 960",                 // malformed size
         "--frames 5 --screenshot x.png",                    // screenshots need --headless
         "--no-such-option",
+        "--headless --frames 5 --autoplay",                 // autoplay without a stage
+        "--headless --frames 5 --stage 5-1",                // no such big level
+        "--headless --frames 5 --stage 1-1 --route 4,x",    // a route of numbers
+        "--gallery --stage 1-1 --headless --frames 5",      // one scene or the other
     };
     for (const char* args : bad) {
         const std::string cmd = std::string(PELVAR_EXE) + " " + args + " 2>/dev/null";
@@ -127,13 +131,26 @@ TEST(PelvarCli, ScriptedTapsReachTheMenuAndTheListThroughTheOffscreenPlatform) {
                "wait 2\n",
                f);
     std::fclose(f);
-    const std::string cmd = std::string(PELVAR_EXE) + " --headless --frames 20 --content " + kFixtures +
+    const std::string cmd = std::string(PELVAR_EXE) + " --gallery --headless --frames 20 --content " + kFixtures +
                             "/content --script taps.txt 2>taps.log";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     const std::string log = readFile("taps.log");
     EXPECT_NE(log.find("gallery: replay clicked"), std::string::npos) << log;
     EXPECT_EQ(log.find("gallery: continue clicked"), std::string::npos) << "a disabled item never fires";
     EXPECT_NE(log.find("gallery: row 1 clicked"), std::string::npos) << log;
+}
+
+TEST(PelvarCli, TheGameRunsHeadlessFromTheTitleOrStraightIntoAStage) {
+    if (!PELVAR_WITH_GAME) GTEST_SKIP() << "this build leaves the game out";
+    // The repository's own content, a fresh settings store per run.
+    const std::string base = std::string(PELVAR_EXE) + " --headless --frames 30 ";
+    ASSERT_EQ(std::system((base + "--screenshot title.png 2>/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system((base + "--stage 1-1 --screenshot stage.png 2>/dev/null").c_str()), 0);
+    Image title, stage;
+    ASSERT_TRUE(loadImage("title.png", title));
+    ASSERT_TRUE(loadImage("stage.png", stage));
+    EXPECT_EQ(title.width, 960);
+    EXPECT_GT(diffImages(title, stage, kTolerance).differing, 10000) << "--stage opens a play, not the title";
 }
 
 TEST(PelvarCli, WithoutADisplayThePlayCommandPointsToHeadless) {
