@@ -127,7 +127,8 @@ class Checker(Fixture):
         self.assertEqual(self.run_check(), (1, ["missing file: sound/click.ogg", "missing frame: UIa_kid.png"]))
 
     def test_fragments_are_not_names(self):
-        self.add_source('f("01.png"); f(".png"); f("3.png"); f("pedo"); f("%d_%u_");')
+        self.add_source('f("01.png"); f(".png"); f("3.png"); f("pedo"); f("%d_%u_");'
+                        'log("images/test/%d/map.plist: no row 0"); log("images/ui/back.png missing");')
         self.assertEqual(self.run_check(), (0, []))
 
     def test_listed_patterns_need_every_value(self):

@@ -15,7 +15,7 @@ What counts as a name, from the string literals of the C++ sources:
   the EXPANSIONS table must exist for every value listed there; any other
   pattern must match at least one file or frame.
 Literals that are pieces joined at run time ("01.png", ".png", "3.png") are
-not names by themselves.
+not names by themselves, nor are texts with blanks (log lines about a name).
 
 Rules that go beyond single literals (RULES below):
 - every literal "<base>_effect" has the sheet "images/effects/<base>.plist"
@@ -176,6 +176,8 @@ def check(content, literals):
                                                    if f.startswith(d))
     for lit in sorted(set(literals)):
         for name in names_in(lit):
+            if any(ch.isspace() for ch in name):
+                continue  # a message about a name, not a name
             is_path = name.startswith(PATH_PREFIXES)
             is_frame = bool(FRAME_NAME.match(name)) and not is_fragment(name)
             if not (is_path or is_frame):
