@@ -116,11 +116,7 @@ void Director::setAnimationInterval(double seconds) {
 
 void Director::pause() { paused_ = true; }
 
-void Director::resume() {
-    if (!paused_) return;
-    paused_ = false;
-    nextDeltaZero_ = true;
-}
+void Director::resume() { paused_ = false; }
 
 void Director::stopAnimation() { animating_ = false; }
 

@@ -17,8 +17,10 @@
 //
 // pause() stops step 1 while frames still draw; stopAnimation() stops the
 // whole frame (mainLoop does nothing but drain the pool) until
-// startAnimation().  The first frame after resume() or startAnimation()
-// advances by 0, so time spent paused or in the background is not replayed.
+// startAnimation().  The first frame after startAnimation() advances by 0,
+// so a platform that measures the time between frames does not replay the
+// time spent in the background.  (While paused, frames go on, so the frame
+// after resume() advances by its normal dt.)
 #pragma once
 
 #include <cstdint>

@@ -140,11 +140,9 @@ TEST_F(DirectorTest, PauseStopsActionsAndSchedulesButFramesStillDraw) {
     EXPECT_EQ(recorder.framesRecorded(), drawnBefore + 30);
     EXPECT_EQ(recorder.findByNode(s).size(), 1u);
     director().resume();
-    frames(1);  // the first frame after resume advances by 0
-    EXPECT_EQ(s->position(), at);
     frames(1);
-    EXPECT_GT(s->position().x, at.x);
-    EXPECT_EQ(ticks, 3);
+    EXPECT_FLOAT_EQ(s->position().x, at.x + 1);  // one frame's worth, nothing replayed
+    EXPECT_EQ(ticks, 2);
 }
 
 TEST_F(DirectorTest, StoppedFrameLoopDoesNothingUntilRestarted) {
