@@ -559,10 +559,10 @@ def p_exit(w, h, chapter, tag, door):
     return cv.done()
 
 
-def star(cv, cx, cy, r, fill, outline=None, width=0, inner=0.45, rot=0.0):
+def star(cv, cx, cy, r, fill, outline=None, width=0, inner=0.45, rot=0.0, points=5):
     pts = []
-    for i in range(10):
-        a = math.pi / 5 * i - math.pi / 2 + rot
+    for i in range(points * 2):
+        a = math.pi / points * i - math.pi / 2 + rot
         rr = r if i % 2 == 0 else r * inner
         pts.append((cx + math.cos(a) * rr, cy + math.sin(a) * rr))
     cv.poly(pts, fill=fill, outline=outline, width=width)
@@ -1170,7 +1170,7 @@ def p_coin_pack(w, h, coins):
 
 def p_badge(w, h, text):
     cv = Canvas(w, h)
-    star(cv, w / 2, h / 2, w / 2 - 1, (235, 60, 60, 255), WHITE, 2, inner=0.78)
+    star(cv, w / 2, h / 2, w / 2 - 2, (235, 60, 60, 255), WHITE, 2, inner=0.8, points=12)
     put_text(cv, text, fit_size(text, 20, w * 0.62), w / 2, h / 2, fill=WHITE)
     return cv.done()
 
