@@ -1,6 +1,7 @@
 #include <plist/plist.h>
 
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -153,18 +154,23 @@ TEST_F(ResourceTest, BinaryPlistOfNestedArraysWithinBoundsReads) {
 }
 
 TEST_F(ResourceTest, BinaryStringHoldingANulDoesNotAbort) {
-    // {"k": "x\0y"} as a binary property list: libplist's string getter
-    // asserts on it, which would end the game.
+    // {"k": u"x\0y"}: a UTF-16 string whose middle character is U+0000.
+    // libplist's string getter asserts on it, which would end the game.
     const char bytes[] =
-        "bplist00\xd1\x01\x02\x51\x6b\x53\x78\x00\x79\x08\x0b\x0d\x00\x00\x00\x00\x00\x00\x01\x01"
-        "\x00\x00\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
-        "\x00\x11";
+        "bplist00"
+        "\xd1\x01\x02"                  // dict {1: 2}
+        "\x51\x6b"                      // "k"
+        "\x63\x00\x78\x00\x00\x00\x79"  // UTF-16 "x\0y"
+        "\x08\x0b\x0d"                  // offsets
+        "\x00\x00\x00\x00\x00\x00\x01\x01"
+        "\x00\x00\x00\x00\x00\x00\x00\x03"
+        "\x00\x00\x00\x00\x00\x00\x00\x00"
+        "\x00\x00\x00\x00\x00\x00\x00\x14";
     const std::vector<std::uint8_t> data(bytes, bytes + sizeof bytes - 1);
-    ASSERT_EQ(data.size(), 52u);
     PlistValue v;
     ASSERT_TRUE(eng::parsePlist(data, "nul.plist", v));
     ASSERT_NE(v.find("k"), nullptr);
-    EXPECT_TRUE(v.find("k")->isString());
+    EXPECT_EQ(v.find("k")->asString(), std::string("x\0y", 3));
 }
 
 TEST_F(ResourceTest, MalformedPlistsLogTheFileAndYieldNothing) {
@@ -202,6 +208,38 @@ TEST_F(ResourceTest, MalformedPlistsLogTheFileAndYieldNothing) {
     PlistValue v;
     EXPECT_FALSE(eng::readPlistFile("images/none.plist", v));
     EXPECT_TRUE(logged({"images/none.plist", "cannot read"}));
+}
+
+TEST_F(ResourceTest, DamagedPlistsEitherReadOrLogOneLine) {
+    // Random damage to a sheet-like list in both encodings: every outcome
+    // is a value or one line naming the file, never a crash or a hang.
+    plist_t tree = sampleTree();
+    const std::string seeds[] = {encoded(tree, false), encoded(tree, true)};
+    plist_free(tree);
+    std::mt19937 rng(20261223);
+    int parsed = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::string b = seeds[i % 2];
+        for (int m = 1 + static_cast<int>(rng() % 6); m > 0 && !b.empty(); --m) {
+            const std::size_t at = rng() % b.size();
+            switch (rng() % 4) {
+            case 0: b[at] = static_cast<char>(rng()); break;
+            case 1: b.erase(at, 1 + rng() % 16); break;
+            case 2: b.insert(at, b.substr(rng() % b.size(), 1 + rng() % 32)); break;
+            default: b.resize(at); break;
+            }
+        }
+        log_.clear();
+        PlistValue v;
+        const bool ok = eng::parsePlist(std::vector<std::uint8_t>(b.begin(), b.end()), "damaged.plist", v);
+        parsed += ok;
+        if (!ok) {
+            ASSERT_EQ(log_.lines().size(), 1u) << "case " << i;
+            ASSERT_TRUE(logged({"damaged.plist"})) << "case " << i;
+            ASSERT_EQ(v.type(), PlistValue::Type::None) << "case " << i;
+        }
+    }
+    EXPECT_GT(parsed, 0) << "some damage leaves a readable list";
 }
 
 TEST(PlistValue, TypedReadsAcceptNumbersInStringsAndDefaultOtherwise) {
