@@ -184,7 +184,9 @@ public:
     // Visits the subtree in draw order.  `parent` is the state of the parent.
     virtual void visit(const DrawState& parent);
     // Submits this node's own quads; `state` holds its world transform and
-    // its effective colour and opacity.  Plain nodes draw nothing.
+    // the inherited colour and opacity (effectiveOpacity / effectiveColor
+    // combine them with the node's own).  Plain nodes draw nothing.  Drawing
+    // must not change the tree.
     virtual void draw(const DrawState& state) { (void)state; }
 
     // Order of arrival among siblings (for stable z ties).

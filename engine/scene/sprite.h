@@ -86,7 +86,8 @@ private:
 
 // Holds one texture and draws its sprite children with it, in one batch.
 // Only sprites of that texture may be added (others are refused with a log
-// line).
+// line); the check is made when a sprite is added, so a child that later
+// shows a frame of another texture still draws, only in a batch of its own.
 class SpriteBatchNode : public Node {
 public:
     static SpriteBatchNode* create(const std::string& file);
