@@ -151,6 +151,10 @@ TEST(PelvarCli, TheGameRunsHeadlessFromTheTitleOrStraightIntoAStage) {
     ASSERT_TRUE(loadImage("stage.png", stage));
     EXPECT_EQ(title.width, 960);
     EXPECT_GT(diffImages(title, stage, kTolerance).differing, 10000) << "--stage opens a play, not the title";
+    // The autoplayer's verdict is the exit code: one tap does not win 1-1.
+    const std::string lost = std::string(PELVAR_EXE) +
+                             " --headless --frames 1200 --stage 1-1 --autoplay --route 4 >/dev/null 2>&1";
+    EXPECT_NE(std::system(lost.c_str()), 0);
 }
 
 TEST(PelvarCli, WithoutADisplayThePlayCommandPointsToHeadless) {
