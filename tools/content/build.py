@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Builds every content file of the game into content/.
 
-    /usr/bin/python3 tools/content/build.py [--only PREFIX ...] [--jobs N]
+    /usr/bin/python3 tools/content/build.py [--only PREFIX ...] [--jobs N] [--out DIR]
 
 Needs Debian's python3-pil, the Noto CJK and Noto Color Emoji fonts, sox and
 vorbis-tools.  The same run writes the same bytes.  The stage grids
@@ -163,7 +163,12 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--only", nargs="*", default=[], help="build only outputs whose path starts with these")
     ap.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
+    ap.add_argument("--out", default=None,
+                    help="write into this folder instead of content/ (to compare two runs, or a run with content/)")
     args = ap.parse_args()
+    global CONTENT
+    if args.out:
+        CONTENT = os.path.abspath(args.out)  # set before the pool forks, so workers see it too
 
     import pack  # needs Pillow: fail early with a clear message
     lits = code_literals()
@@ -192,7 +197,7 @@ def main():
     total = 0
     for folder, _, files in os.walk(CONTENT):
         total += sum(os.path.getsize(os.path.join(folder, f)) for f in files)
-    sys.stderr.write("content/: %.1f MB\n" % (total / 1e6))
+    sys.stderr.write("%s: %.1f MB\n" % (os.path.relpath(CONTENT, ROOT) if CONTENT.startswith(ROOT) else CONTENT, total / 1e6))
 
 
 if __name__ == "__main__":
