@@ -214,3 +214,40 @@ TEST_F(Headless, RunReportsARefusedLaunchAndStopsAtTheFrameLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts what reaches it, as an offscreen GL renderer would draw it.
+struct CountingRenderer : eng::Renderer {
+    void beginFrame(const eng::FrameInfo& info) override {
+        ++frames;
+        window = info.windowPoints;
+    }
+    void submit(const eng::DrawQuad&) override { ++quads; }
+    void endFrame() override {}
+    unsigned drawCallsLastFrame() const override { return 0; }
+    int frames = 0, quads = 0;
+    eng::Size window;
+};
+
+class HeadlessRenderer : public scene_test::SceneTest {};
+
+TEST_F(HeadlessRenderer, FramesGoToTheGivenRendererInsteadOfTheRecorder) {
+    CountingRenderer gl;
+    HeadlessConfig cfg;
+    cfg.renderer = &gl;
+    cfg.windowPoints = eng::Size(800, 480);
+    {
+        HeadlessPlatform platform(cfg);
+        TapApp app;
+        ASSERT_TRUE(platform.launch(app));
+        platform.stepFrames(4);
+        EXPECT_EQ(platform.renderer(), &gl);
+        EXPECT_EQ(platform.recorder().framesRecorded(), 0u);
+    }
+    EXPECT_EQ(gl.frames, 5);
+    EXPECT_EQ(gl.quads, 5);  // the one sprite, every frame
+    EXPECT_EQ(gl.window, eng::Size(800, 480));
+}
+
+}  // namespace
