@@ -5,7 +5,9 @@
 
 #include <GLES2/gl2.h>
 
+#include "engine/core/files.h"
 #include "engine/core/ref.h"
+#include "engine/resources/sprite_frame.h"
 #include "gl_test_support.h"
 
 namespace eng::test {
@@ -252,6 +254,23 @@ TEST_F(GlRendererTest, TexturesUploadOnceAndAreFreedWithTheTexture) {
     raw->release();  // the cache dropped it
     EXPECT_EQ(h.renderer->liveTextures(), 0u);
     EXPECT_FALSE(glIsTexture(name));
+}
+
+TEST_F(GlRendererTest, RemovingATextureFromTheCacheFreesItsGlName) {
+    files::setContentRoot(PELVAR_RENDER_FIXTURES);
+    Texture* tex = TextureCache::instance().addImage("content/images/test/1/map.png");
+    ASSERT_NE(tex, nullptr);
+    AutoreleasePool::instance().drain();
+    h.begin();
+    h.renderer->submit(quad(Rect(0, 0, 64, 48), tex));
+    h.end();
+    const std::uint32_t name = tex->backendHandle;
+    ASSERT_NE(name, 0u);
+    EXPECT_TRUE(glIsTexture(name));
+    TextureCache::instance().removeTextureForKey("content/images/test/1/map.png");
+    AutoreleasePool::instance().drain();
+    EXPECT_FALSE(glIsTexture(name));
+    EXPECT_EQ(h.renderer->liveTextures(), 0u);
 }
 
 TEST_F(GlRendererTest, TextureOutlivingTheRendererIsUploadedAgainByTheNextOne) {
