@@ -62,6 +62,15 @@ TEST_P(RealStages, AutoplayWinsWithThreeStars) {
     if (stage.hasMechanism()) {
         EXPECT_TRUE(logs.contains("i got it 3....")) << "the gate opened on the way";
     }
+    // The three collectibles sit on their places of the HUD.
+    for (int k = 1; k <= 3; ++k) {
+        eng::Node* taken = TopLayer ? TopLayer->getChildByTag(200 + k) : nullptr;
+        ASSERT_TRUE(taken) << k;
+        const float xs[3] = {630, 698, 764};
+        EXPECT_EQ(taken->position(), eng::Vec2(xs[k - 1], 640 - 6)) << k;
+        EXPECT_TRUE(taken->isVisible());
+        EXPECT_NE(recorder.indexOfNode(taken), -1) << k << ": drawn";
+    }
     std::printf("%s\n", player.report().c_str());
 }
 

@@ -1,7 +1,7 @@
 // play_screenshot B-S WxH out.png [frames] [route]: draws a play of a stage
 // with the GL ES renderer offscreen and writes the last frame as PNG, to
 // look at the play at real window sizes.  With a route the autoplayer plays
-// it meanwhile.
+// it meanwhile, and the exit code is the autoplayer's (0 for a win).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -45,5 +45,6 @@ int main(int argc, char** argv) {
     const int rc = platform.run(app);
     if (rc != 0) std::fprintf(stderr, "play_screenshot: %s\n", platform.error().c_str());
     eng::Director::instance().reset();
+    if (rc == 0 && options.autoplay) return app.exitCode();
     return rc;
 }
