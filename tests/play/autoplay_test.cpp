@@ -1,6 +1,10 @@
 // The autoplayer: real taps (and drags) that follow a route of exit bits.
 #include "play_fixture.h"
 
+#include <filesystem>
+
+#include "engine/core/files.h"
+
 #include "game/shell/autoplayer.h"
 #include "game/shell/dev_entry.h"
 #include "game/shell/main_scene.h"
@@ -104,4 +108,23 @@ TEST_F(PlayFixture, StageEntryAppOpensThePlayAndEndsTheDirector) {
     noRoute.route.clear();
     dev::StageEntryApp refused(noRoute);
     EXPECT_FALSE(refused.applicationDidFinishLaunching());
+}
+
+// With nothing but the grid file every picture is missing: each is a
+// content error, and the play still runs and can be won.
+TEST_F(PlayFixture, APlayWithoutAnyPictureStillRunsToTheWin) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / "pelvar_play_no_pictures";
+    fs::remove_all(root);
+    fs::create_directories(root / "images/test/1");
+    fs::copy_file(fs::path(PLAY_FIXTURE_CONTENT) / "images/test/1/map_1_1.plist", root / "images/test/1/map_1_1.plist");
+    eng::files::setContentRoot(root.string());
+    dev::Autoplayer player({4, 4});
+    player.setEndDirector(false);
+    open(1, 1);
+    ASSERT_TRUE(play->gridLoaded());
+    EXPECT_EQ(play->pauseButton, nullptr);
+    EXPECT_EQ(runAutoplay(player), dev::Autoplayer::Outcome::Won) << player.report();
+    EXPECT_TRUE(logs.contains("i got it 1...."));
+    fs::remove_all(root);
 }
