@@ -7,6 +7,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/files.h"
 #include "engine/resources/sprite_frame.h"
+#include "engine/scene/sprite.h"
 #include "engine/storage/sqlite_settings_store.h"
 #include "game/progress/records.h"
 #include "game/selection/mode_select_layer.h"
@@ -98,6 +99,15 @@ eng::Node* FlowFixture::mainNode() const {
 }
 
 MainScene* FlowFixture::mainLayer() const { return dynamic_cast<MainScene*>(mainNode()); }
+
+bool FlowFixture::settlementStarted(const eng::Node* play) {
+    for (eng::Node* child : play->children()) {
+        auto* sprite = dynamic_cast<eng::Sprite*>(child);
+        if (sprite && (sprite->frameName() == "UIf_word_pass_big.png" || sprite->frameName() == "UIf_word_fail_big.png"))
+            return true;
+    }
+    return false;
+}
 
 std::string FlowFixture::storedRecord(int big) const {
     return eng::SettingsStore::shared()->getString(GetBigLevelKeyStr(big), "");

@@ -1,1 +1,70 @@
+// One whole play from the title: start, chapter 1, stage 1, the dialogue
+// skipped, a won play, the result overlay, Continue.
 #include "flow_fixture.h"
+
+#include "game/overlays/game_complete_layer.h"
+#include "game/play/map_layer.h"
+#include "game/progress/records.h"
+#include "game/progress/settings.h"
+#include "game/selection/mode_select_layer.h"
+#include "game/selection/small_level_select_scene.h"
+#include "game/shell/main_scene.h"
+#include "game/story/conversation_layer.h"
+#include "game/title/start_scene.h"
+
+TEST_F(FlowFixture, FromTheTitleToTheResultAndOnToTheNextStage) {
+    launch();
+    const int coinsBefore = DB_GetCoins();
+    ASSERT_EQ(coinsBefore, 3000);
+
+    tapNode(title()->menu()->getChildByTag(StartScene::kStartTag));
+    ModeSelectLayer* chapters = screen<ModeSelectLayer>();
+    ASSERT_NE(chapters, nullptr);
+
+    eng::Node* enter = chapters->listView()->rowNode(0)->getChildByTag(0)->getChildByTag(ModeSelectLayer::kEnterTag);
+    tapNode(enter);
+    SmallLevelSelectScene* stages = screen<SmallLevelSelectScene>();
+    ASSERT_NE(stages, nullptr);
+    EXPECT_EQ(stages->currentMode(), 0);
+
+    tapNode(stages->getChildByTag(1));
+    MapLayer* play = dynamic_cast<MapLayer*>(mainLayer()->getChildByTag(MainScene::kMapLayerTag));
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(currentLevel, 1);
+    EXPECT_EQ(screen<SmallLevelSelectScene>(), nullptr);
+
+    // The stage's dialogue over the play, skipped.
+    ConversationLayer* talk = dynamic_cast<ConversationLayer*>(play->getChildByTag(ConversationLayer::kTag));
+    if (!talk) talk = ConversationLayer::openOnPlayLayer(play, 1, 1);
+    ASSERT_NE(talk, nullptr);
+    frames(1);
+    tapNode(talk->skipButton());
+    EXPECT_EQ(play->getChildByTag(ConversationLayer::kTag), nullptr);
+    seconds(3.3f);  // the countdown
+
+    // The hero reaches the exit with all three collectibles.
+    gameState = GameStateRunning;
+    boundingLock = 0;
+    play->GameWinToDo();
+    EXPECT_TRUE(logs.contains("game win..."));
+    if (!settlementStarted(play)) playSettle(play);
+    seconds(2.3f);
+
+    GameCompleteLayer* result = dynamic_cast<GameCompleteLayer*>(play->getChildByTag(GameCompleteLayer::kTag));
+    ASSERT_NE(result, nullptr);
+    EXPECT_GT(drawnPicture("images/completeLayer/UIf_head_pass.png"), 0u);
+    EXPECT_EQ(drawnPicture("images/completeLayer/UIf_star.png"), 3u);
+    const std::string record = storedRecord(1);
+    ASSERT_GE(record.size(), 6u);
+    EXPECT_EQ(record.substr(0, 3), "bdd");
+    EXPECT_EQ(record[3], 'b') << "1-2 unlocked";
+    EXPECT_GT(addCoins, 0);
+    EXPECT_EQ(result->coinsLabel()->getString(), ":" + std::to_string(addCoins));
+    EXPECT_EQ(DB_GetCoins(), coinsBefore + addCoins) << "the balance grew by exactly the coins shown";
+
+    tapNode(result->button(GameCompleteLayer::ContinueButton));
+    ASSERT_NE(mapLayer, nullptr);
+    EXPECT_NE(mapLayer, play);
+    EXPECT_EQ(mapLayer->parent(), mainLayer());
+    EXPECT_EQ(currentLevel, 2);
+}

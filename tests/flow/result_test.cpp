@@ -44,7 +44,7 @@ protected:
             play->GameWinToDo();
         else
             play->GameLostToDo();
-        playSettle(play);
+        if (!settlementStarted(play)) playSettle(play);
     }
 };
 
