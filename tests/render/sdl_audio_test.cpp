@@ -118,5 +118,27 @@ TEST(SdlAudioFallback, NoDeviceMeansNoBackendAndOneLogLine) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
+TEST(SdlAudioInstall, TheFacadePlaysThroughSdlMixerOrStaysSilent) {
+    files::setContentRoot(PELVAR_RENDER_FIXTURES);
+    struct Case {
+        const char* driver;
+        bool heard;
+    };
+    for (const Case& c : {Case{"no_such_audio_driver", false}, Case{"dummy", true}}) {
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        audio::setBackend(nullptr);  // back to silent
+        LogCapture logs;
+        EXPECT_EQ(installSdlAudio(), c.heard) << c.driver;
+        EXPECT_EQ(logs.lines().size(), c.heard ? 0u : 1u) << c.driver;
+        // The game's calls work either way; only a real backend answers with an id.
+        const unsigned id = audio::backend().playEffect("sound/beep.ogg", false);
+        EXPECT_EQ(id != 0, c.heard) << c.driver;
+        audio::backend().pauseAllEffects();
+        audio::backend().resumeAllEffects();
+    }
+    audio::setBackend(nullptr);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
 }  // namespace
 }  // namespace eng
