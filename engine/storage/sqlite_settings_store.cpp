@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "engine/core/log.h"
 
@@ -17,6 +18,12 @@ namespace eng {
 namespace {
 
 enum ValueType { kInteger = 1, kBool = 2, kText = 3 };
+
+struct Value {
+    int type = 0;
+    sqlite3_int64 number = 0;  // integers and booleans
+    std::string text;
+};
 
 enum class OpenResult { Ok, NotAStore, Failed };
 
@@ -98,49 +105,27 @@ public:
     }
 
     int getInteger(const std::string& key, int defaultValue) override {
-        int result = defaultValue;
-        read(key, kInteger, [&](sqlite3_stmt* s) {
-            if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) return;
-            const sqlite3_int64 v = sqlite3_column_int64(s, 1);
-            if (v >= INT_MIN && v <= INT_MAX) result = static_cast<int>(v);
-        });
-        return result;
+        Value v;
+        if (!lookUp(key, kInteger, v) || v.number < INT_MIN || v.number > INT_MAX) return defaultValue;
+        return static_cast<int>(v.number);
     }
 
     bool getBool(const std::string& key, bool defaultValue) override {
-        bool result = defaultValue;
-        read(key, kBool, [&](sqlite3_stmt* s) {
-            if (sqlite3_column_type(s, 1) == SQLITE_INTEGER) result = sqlite3_column_int64(s, 1) != 0;
-        });
-        return result;
+        Value v;
+        return lookUp(key, kBool, v) ? v.number != 0 : defaultValue;
     }
 
     std::string getString(const std::string& key, const std::string& defaultValue) override {
-        std::string result = defaultValue;
-        read(key, kText, [&](sqlite3_stmt* s) {
-            if (sqlite3_column_type(s, 1) != SQLITE_TEXT) return;
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-            const int n = sqlite3_column_bytes(s, 1);
-            result = text ? std::string(text, static_cast<std::size_t>(n)) : std::string();
-        });
-        return result;
+        Value v;
+        return lookUp(key, kText, v) ? v.text : defaultValue;
     }
 
-    void setInteger(const std::string& key, int value) override {
-        write(key, kInteger, [&](sqlite3_stmt* s) { return sqlite3_bind_int64(s, 3, value); });
-    }
-
-    void setBool(const std::string& key, bool value) override {
-        write(key, kBool, [&](sqlite3_stmt* s) { return sqlite3_bind_int64(s, 3, value ? 1 : 0); });
-    }
-
-    void setString(const std::string& key, const std::string& value) override {
-        write(key, kText, [&](sqlite3_stmt* s) {
-            return sqlite3_bind_text64(s, 3, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-        });
-    }
+    void setInteger(const std::string& key, int value) override { set(key, Value{kInteger, value, {}}); }
+    void setBool(const std::string& key, bool value) override { set(key, Value{kBool, value ? 1 : 0, {}}); }
+    void setString(const std::string& key, const std::string& value) override { set(key, Value{kText, 0, value}); }
 
     bool has(const std::string& key) override {
+        if (unsaved_.count(key)) return true;
         if (!has_) return false;
         bool found = false;
         if (bindKey(has_, key) == SQLITE_OK) {
@@ -154,19 +139,29 @@ public:
     }
 
     bool flush() override {
-        bool ok = !writeFailed_;
-        writeFailed_ = false;
+        if (!db_) return unsaved_.empty();
+        if (replay_) {
+            // Some set since the last good commit did not reach the file, or
+            // a failed commit rolled them back: write them all again, in one
+            // transaction, so they still land together.
+            bool all = true;
+            for (const auto& kv : unsaved_) all = writeToDb(kv.first, kv.second) && all;
+            if (!all) return false;
+            replay_ = false;
+        }
         if (inTransaction_) {
             const int rc = exec("COMMIT");
-            if (rc != SQLITE_OK) {
-                log("settings store %s: cannot save the latest changes (%s)", path_.c_str(), sqlite3_errstr(rc));
-                ok = false;
-            }
             // A busy commit leaves the transaction open for the next flush
             // to retry; any other failure has rolled it back already.
             inTransaction_ = sqlite3_get_autocommit(db_) == 0;
+            if (rc != SQLITE_OK) {
+                log("settings store %s: cannot save the latest changes (%s)", path_.c_str(), sqlite3_errstr(rc));
+                if (!inTransaction_) replay_ = true;
+                return false;
+            }
         }
-        return ok;
+        unsaved_.clear();
+        return true;
     }
 
 private:
@@ -216,42 +211,65 @@ private:
         log("settings store %s: %s \"%s\" (%s)", path_.c_str(), what, key.c_str(), sqlite3_errstr(rc));
     }
 
-    template <class F>
-    void read(const std::string& key, int type, F&& take) {
-        if (!get_) return;
+    // The value of a key: an unsaved set first, else the file.  False when
+    // absent or stored with another type.
+    bool lookUp(const std::string& key, int type, Value& out) {
+        auto pending = unsaved_.find(key);
+        if (pending != unsaved_.end()) {
+            out = pending->second;
+            return out.type == type;
+        }
+        if (!get_) return false;
+        bool found = false;
         if (bindKey(get_, key) == SQLITE_OK) {
             const int rc = sqlite3_step(get_);
-            if (rc == SQLITE_ROW) {
-                if (sqlite3_column_int(get_, 0) == type) take(get_);
-            } else if (rc != SQLITE_DONE) {
+            if (rc == SQLITE_ROW && sqlite3_column_int(get_, 0) == type) {
+                const int column = sqlite3_column_type(get_, 1);
+                if (type == kText && column == SQLITE_TEXT) {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 1));
+                    const int n = sqlite3_column_bytes(get_, 1);
+                    out.text = text ? std::string(text, static_cast<std::size_t>(n)) : std::string();
+                    found = true;
+                } else if (type != kText && column == SQLITE_INTEGER) {
+                    out.number = sqlite3_column_int64(get_, 1);
+                    found = true;
+                }
+            } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
                 logError("cannot read", key, rc);
             }
         }
         sqlite3_reset(get_);
         sqlite3_clear_bindings(get_);
+        return found;
     }
 
-    template <class F>
-    void write(const std::string& key, int type, F&& bindValue) {
-        if (!set_) {
-            writeFailed_ = true;
-            return;
-        }
+    void set(const std::string& key, Value value) {
+        if (!writeToDb(key, value)) replay_ = true;
+        unsaved_[key] = std::move(value);
+    }
+
+    bool writeToDb(const std::string& key, const Value& value) {
+        if (!set_) return false;
         if (!inTransaction_) {
             // IMMEDIATE takes the write lock now, so the commit cannot later
             // find another writer in the way.
             if (exec("BEGIN IMMEDIATE") == SQLITE_OK) inTransaction_ = true;
         }
         int rc = bindKey(set_, key);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_int(set_, 2, type);
-        if (rc == SQLITE_OK) rc = bindValue(set_);
-        if (rc == SQLITE_OK) rc = sqlite3_step(set_);
-        if (rc != SQLITE_DONE) {
-            logError("cannot save", key, rc);
-            writeFailed_ = true;
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(set_, 2, value.type);
+        if (rc == SQLITE_OK) {
+            rc = value.type == kText ? sqlite3_bind_text64(set_, 3, value.text.data(), value.text.size(),
+                                                           SQLITE_TRANSIENT, SQLITE_UTF8)
+                                     : sqlite3_bind_int64(set_, 3, value.number);
         }
+        if (rc == SQLITE_OK) rc = sqlite3_step(set_);
         sqlite3_reset(set_);
         sqlite3_clear_bindings(set_);
+        if (rc != SQLITE_DONE) {
+            logError("cannot save", key, rc);
+            return false;
+        }
+        return true;
     }
 
     std::string path_;
@@ -260,7 +278,11 @@ private:
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* has_ = nullptr;
     bool inTransaction_ = false;
-    bool writeFailed_ = false;
+    // Every set since the last good commit, so a failed write or commit
+    // loses nothing: gets still see the values and the next flush (or the
+    // close) writes them again.
+    std::map<std::string, Value> unsaved_;
+    bool replay_ = false;
 };
 
 // Renames the unreadable file (and its journals) to the first free

@@ -11,6 +11,9 @@
 // the values a caller writes together before a flush (a balance and its
 // check key) reach the disk together or not at all.  Closing the store
 // commits what is pending too.  A crash after flush never loses a set.
+// A set that cannot be written (another program holds the file, the disk
+// is full) stays visible to gets, makes flush answer false, and is written
+// again by every later flush and by the close until it is on disk.
 //
 // A file that is not a readable store (not SQLite, corrupt, or a database
 // without our table layout) is renamed to "<path>.corrupt-<n>" (the first

@@ -197,7 +197,7 @@ TEST_F(StoreTest, ACrashAfterFlushLosesNothingAndUnflushedPairsStayTogether) {
     EXPECT_EQ(s->getString("MD5_KEY1", ""), "digest-of-3100");
 }
 
-TEST_F(StoreTest, AWriteThatCannotBeSavedMakesFlushReportFailure) {
+TEST_F(StoreTest, AWriteThatCannotBeSavedIsReportedKeptAndSavedLater) {
     auto s = open();
     ASSERT_NE(s, nullptr);
     s->setInteger("COINS", 1);
@@ -208,16 +208,19 @@ TEST_F(StoreTest, AWriteThatCannotBeSavedMakesFlushReportFailure) {
     ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     s->setInteger("COINS", 2);
-    EXPECT_FALSE(s->flush()) << "a lost write is never reported as saved";
+    s->setString("MD5_KEY1", "digest-of-2");
+    EXPECT_FALSE(s->flush()) << "an unsaved write is never reported as saved";
     EXPECT_TRUE(logged({path_, "COINS"}));
+    EXPECT_EQ(s->getInteger("COINS", 0), 2) << "the set stays visible";
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
-    // Once the lock is gone the store works again and the next flush is honest.
-    s->setInteger("COINS", 3);
+    // Once the lock is gone the next flush saves what was kept, and says so.
     EXPECT_TRUE(s->flush());
     s.reset();
-    EXPECT_EQ(open()->getInteger("COINS", 0), 3);
+    auto again = open();
+    EXPECT_EQ(again->getInteger("COINS", 0), 2);
+    EXPECT_EQ(again->getString("MD5_KEY1", ""), "digest-of-2");
 }
 
 TEST_F(StoreTest, ClosingCommitsWhatWasNotFlushed) {
