@@ -20,6 +20,10 @@ void PlayFixture::TearDown() {
     setStageDataOverride(nullptr);
     eng::SpriteFrameCache::instance().removeAll();
     eng::AnimationCache::instance().removeAll();
+    // Pictures are cached by path: a test with another content root must
+    // not see this one's.
+    eng::TextureCache::instance().removeAllTextures();
+    eng::AtlasFontCache::instance().clear();
 }
 
 StageData PlayFixture::corridorStage() {
