@@ -13,6 +13,10 @@
 
 namespace dev {
 
+namespace {
+constexpr int kDialogueTag = 99999;  // the comic dialogue on the play layer
+}
+
 bool parseRoute(const std::string& text, std::vector<unsigned>& bits, std::string& error) {
     bits.clear();
     std::string clean = text;
@@ -160,6 +164,17 @@ void Autoplayer::onFrame() {
     auto& touches = eng::Director::instance().touchDispatcher();
     switch (phase_) {
         case Phase::Waiting: {
+            if (gameState == GameStateHeld && mapLayer->getChildByTag(kDialogueTag)) {
+                // The stage's comic dialogue: a tap anywhere shows the next
+                // line, and after the last one the countdown starts.
+                if (frames_ % 30 == 0) {
+                    const eng::Size w = eng::Director::instance().winSize();
+                    point_ = eng::Vec2(w.width / 2, w.height / 2);
+                    touches.touchDown(0, point_);
+                    phase_ = Phase::DialogueUp;
+                }
+                return;
+            }
             if (gameState != GameStateRunning || _char->isBussy()) return;
             if (next_ >= route_.size()) {
                 fail("the route ended before the exit");
@@ -205,6 +220,10 @@ void Autoplayer::onFrame() {
                 return;
             }
             ++dragIndex_;
+            return;
+        case Phase::DialogueUp:
+            touches.touchUp(0, point_);
+            phase_ = Phase::Waiting;
             return;
         case Phase::TapDown:
             phase_ = Phase::Waiting;

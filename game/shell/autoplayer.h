@@ -1,7 +1,8 @@
 // Plays a stage by real taps on the screen, following a route of exit bits
 // (one per stop, as the stage tool's solver prints them: "4 2 8 ...").
 //
-// Call onFrame() after every frame.  Whenever the play is running and the
+// Call onFrame() after every frame.  While the stage's comic dialogue is up
+// it taps the middle of the screen to page through it.  Whenever the play is running and the
 // hero stands waiting, the autoplayer takes the next bit of the route, works
 // out a window point on that side of the junction ahead of him (clear of the
 // top bar and the item bar) and taps it through the engine's touch
@@ -48,7 +49,7 @@ public:
     int stars() const { return stars_; }
 
 private:
-    enum class Phase { Waiting, TapDown, TapUp, CheckWalk, Dragging };
+    enum class Phase { Waiting, TapDown, TapUp, CheckWalk, Dragging, DialogueUp };
     void fail(const std::string& why);
     void finish();
     bool safePoint(eng::Vec2 p) const;

@@ -124,7 +124,37 @@ TEST_F(PlayFixture, APlayWithoutAnyPictureStillRunsToTheWin) {
     open(1, 1);
     ASSERT_TRUE(play->gridLoaded());
     EXPECT_EQ(play->pauseButton, nullptr);
+    EXPECT_EQ(play->timeLabel->getString(), "02:30") << "a read-out keeps its text without its font";
     EXPECT_EQ(runAutoplay(player), dev::Autoplayer::Outcome::Won) << player.report();
     EXPECT_TRUE(logs.contains("i got it 1...."));
     fs::remove_all(root);
+}
+
+namespace {
+// Stands in for the comic dialogue: swallows every touch, counts the taps
+// and closes itself after three.
+class FakeDialogue : public eng::Layer {
+public:
+    bool init() override {
+        if (!eng::Layer::init()) return false;
+        enableTouch(-127, true);
+        return true;
+    }
+    bool touchBegan(eng::Touch*) override { return true; }
+    void touchEnded(eng::Touch*) override {
+        if (++taps == 3) removeFromParentAndCleanup(true);
+    }
+    int taps = 0;
+};
+}  // namespace
+
+TEST_F(PlayFixture, AutoplayerPagesThroughTheDialogue) {
+    dev::Autoplayer player({4, 4});
+    player.setEndDirector(false);
+    open(1, 1);
+    eng::RefPtr<FakeDialogue> dialogue(eng::createAutoreleased<FakeDialogue>());
+    play->addChild(dialogue.get(), 50, 99999);
+    EXPECT_EQ(runAutoplay(player), dev::Autoplayer::Outcome::Won) << player.report();
+    EXPECT_EQ(dialogue->taps, 3);
+    EXPECT_EQ(player.tapsMade(), 2) << "dialogue taps are not route taps";
 }
