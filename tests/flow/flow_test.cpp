@@ -8,6 +8,7 @@
 #include "game/progress/settings.h"
 #include "game/selection/mode_select_layer.h"
 #include "game/selection/small_level_select_scene.h"
+#include "game/shell/autoplayer.h"
 #include "game/shell/main_scene.h"
 #include "game/story/conversation_layer.h"
 #include "game/title/start_scene.h"
@@ -33,21 +34,32 @@ TEST_F(FlowFixture, FromTheTitleToTheResultAndOnToTheNextStage) {
     EXPECT_EQ(currentLevel, 1);
     EXPECT_EQ(screen<SmallLevelSelectScene>(), nullptr);
 
-    // The stage's dialogue over the play, skipped.
+    ASSERT_TRUE(play->gridLoaded());
+
+    // The stage's dialogue over the play, skipped.  Until the play layer
+    // opens it itself, its dialogue hook starts the countdown at once; the
+    // dialogue opened here then must not start a second one.
     ConversationLayer* talk = dynamic_cast<ConversationLayer*>(play->getChildByTag(ConversationLayer::kTag));
-    if (!talk) talk = ConversationLayer::openOnPlayLayer(play, 1, 1);
-    ASSERT_NE(talk, nullptr);
+    if (!talk) {
+        talk = ConversationLayer::openOnPlayLayer(play, 1, 1);
+        ASSERT_NE(talk, nullptr);
+        talk->setCallbacks([] {}, [](int) {});
+    }
     frames(1);
     tapNode(talk->skipButton());
     EXPECT_EQ(play->getChildByTag(ConversationLayer::kTag), nullptr);
-    seconds(3.3f);  // the countdown
 
-    // The hero reaches the exit with all three collectibles.
-    gameState = GameStateRunning;
-    boundingLock = 0;
-    play->GameWinToDo();
+    // The autoplayer taps the way the stage tool's solver found (all three
+    // collectibles on the way).
+    dev::Autoplayer player({2, 4, 8, 8});
+    player.setEndDirector(false);
+    for (int i = 0; i < 60 * 120 && player.outcome() == dev::Autoplayer::Outcome::Playing; ++i) {
+        frames(1);
+        player.onFrame();
+    }
+    ASSERT_EQ(player.outcome(), dev::Autoplayer::Outcome::Won) << player.report();
     EXPECT_TRUE(logs.contains("game win..."));
-    if (!settlementStarted(play)) playSettle(play);
+    if (!settlementStarted(play)) playSettle(play);  // until the play layer settles by itself
     seconds(2.3f);
 
     GameCompleteLayer* result = dynamic_cast<GameCompleteLayer*>(play->getChildByTag(GameCompleteLayer::kTag));
