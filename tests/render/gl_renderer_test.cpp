@@ -104,6 +104,25 @@ TEST_F(GlRendererTest, VertexColourTintsTheTexture) {
     EXPECT_TRUE(near(h.at(32, 24), 255, 128, 0)) << h.at(32, 24);
 }
 
+TEST_F(GlRendererTest, MagnifiedEdgesFadeOutWithoutADarkFringe) {
+    // One opaque white texel beside a transparent black one, stretched over
+    // the window on white: the filtered edge must stay white.  (Filtering
+    // straight alpha would mix in the black and draw a grey seam.)
+    std::vector<std::uint8_t> px = {255, 255, 255, 255, 0, 0, 0, 0};
+    RefPtr<Texture> tex(Texture::createWithRGBA(2, 1, px, "edge"));
+    h.begin(Color4B(255, 255, 255, 255));
+    h.renderer->submit(quad(Rect(0, 0, 64, 48), tex.get()));
+    h.end();
+    for (int x = 0; x < 64; x += 4) EXPECT_TRUE(near(h.at(x, 24), 255, 255, 255, 3)) << x << " " << h.at(x, 24);
+    // Over black the same edge is a smooth ramp from white to black.
+    h.begin(Color4B(0, 0, 0, 255));
+    h.renderer->submit(quad(Rect(0, 0, 64, 48), tex.get()));
+    h.end();
+    EXPECT_TRUE(near(h.at(2, 24), 255, 255, 255, 3)) << h.at(2, 24);
+    EXPECT_TRUE(near(h.at(61, 24), 0, 0, 0, 3)) << h.at(61, 24);
+    EXPECT_TRUE(near(h.at(32, 24), 128, 128, 128, 8)) << h.at(32, 24);
+}
+
 TEST_F(GlRendererTest, RotatedQuadFillsBothTriangles) {
     // A diamond (a square turned 45 degrees) around (32, 24).
     DrawQuad q = quad(Rect(0, 0, 1, 1), nullptr, Color4B(0, 255, 0, 255));

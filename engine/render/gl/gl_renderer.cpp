@@ -36,7 +36,8 @@ uniform sampler2D u_tex;
 varying vec2 v_uv;
 varying vec4 v_color;
 void main() {
-    gl_FragColor = texture2D(u_tex, v_uv) * v_color;
+    // Textures are premultiplied on upload; premultiply the tint too.
+    gl_FragColor = texture2D(u_tex, v_uv) * vec4(v_color.rgb * v_color.a, v_color.a);
 }
 )";
 
@@ -199,12 +200,23 @@ std::uint32_t GlRenderer::textureFor(const Texture* texture) {
                 maxTextureSide_);
         return 0;
     }
+    // Premultiplied on the GPU: linear filtering between an opaque texel and
+    // a transparent one then fades the colour out instead of mixing in the
+    // transparent texel's (usually black) colour, which would ring every
+    // scaled sprite with a dark fringe.
+    const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(ht);
+    std::vector<std::uint8_t> pm(n * 4);
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned a = px[i * 4 + 3];
+        for (int c = 0; c < 3; ++c) pm[i * 4 + c] = static_cast<std::uint8_t>((px[i * 4 + c] * a + 127) / 255);
+        pm[i * 4 + 3] = static_cast<std::uint8_t>(a);
+    }
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows go up top row first, so texture coordinate v = 0 is the top row.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, ht, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, ht, 0, GL_RGBA, GL_UNSIGNED_BYTE, pm.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -291,12 +303,13 @@ void GlRenderer::endFrame() {
         }
         const int want = b.blend == BlendMode::Additive ? 1 : 0;
         if (want != blendState) {
-            // Straight-alpha sources; the framebuffer keeps coverage in alpha
-            // so a screenshot of an opaque clear stays opaque.
+            // Premultiplied sources (the shader's output): "alpha" is
+            // src + dst·(1 − a), "additive" src + dst.  The framebuffer keeps
+            // coverage in alpha, so a screenshot of an opaque clear stays opaque.
             if (want)
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+                glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
             else
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             blendState = want;
         }
         if (b.glTexture != boundTex) {
