@@ -179,5 +179,4 @@ private:
     int stage_ = 1;
     bool gridLoaded_ = false;
     bool doorRunning_ = false;
-    int collectiblesTaken_ = 0;
 };

@@ -283,7 +283,6 @@ void MapLayer::initExternDate(int bigLevelIndex, int stageNumber) {
     mapini(isRecoverGame);
 
     boundingLock = 7;
-    collectiblesTaken_ = 0;
     placeGoods();
 
     if (isBackMusic) playBackgroundMusic();

@@ -188,6 +188,13 @@ TEST_F(PlayFixture, RestartBuildsAFreshPlayLayer) {
     EXPECT_EQ(mapLayer->parent(), main);
     EXPECT_EQ(mapLayer->tag(), 1024);
     EXPECT_EQ(TopLayer->parent(), mapLayer);
+    // The old layer going away last (as when a touch handler held it) must
+    // not take the new play's state with it.
+    keep.reset();
+    ASSERT_TRUE(TopLayer);
+    EXPECT_EQ(TopLayer->parent(), mapLayer);
+    EXPECT_TRUE(_char);
+    EXPECT_EQ(allSpriteMap.count(4013), 1u);
     play = mapLayer;
     seconds(3.3f);
     EXPECT_EQ(gameState, GameStateRunning);
