@@ -1,5 +1,6 @@
 // Loading the stage grid into `_map`, the cell sprites, and the start and
 // exit set-up (hero facing, start arrow, exit picture, closed gate).
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/core/log.h"
@@ -92,14 +93,14 @@ void MapLayer::mapini(bool /*recover*/) {
 
     eng::PlistValue grid;
     if (eng::readPlistFile(mapFilePath, grid) && grid.isDict()) {
-        const unsigned rows = unsigned(grid.size());
+        const unsigned rows = std::min(unsigned(grid.size()), unsigned(MAP_CELLS));
         for (unsigned y = 0; y < rows; ++y) {
             const eng::PlistValue* row = grid.find(key("tr", y));
             if (!row || !row->isDict()) {
                 eng::log("content error: stage grid \"%s\" has no row tr%u", mapFilePath.c_str(), y);
                 continue;
             }
-            const unsigned cells = unsigned(row->size());
+            const unsigned cells = std::min(unsigned(row->size()), unsigned(MAP_CELLS));
             for (unsigned x = 0; x < cells; ++x) {
                 const eng::PlistValue* cell = row->find(key("td", x));
                 if (!cell || !cell->isString()) {

@@ -169,6 +169,14 @@ bool MapLayer::readGridFile() {
     }
     COUNT_HEIGHT = unsigned(grid.size());
     COUNT_WINDTH = unsigned(row0->size());
+    // Only 100 x 100 cells fit the grid; a larger file must not size the
+    // background and the scroll bounds beyond them.
+    if (COUNT_HEIGHT > unsigned(MAP_CELLS) || COUNT_WINDTH > unsigned(MAP_CELLS)) {
+        eng::log("content error: stage grid \"%s\" has %u rows of %u cells; only %d x %d fit the grid",
+                 mapFilePath.c_str(), COUNT_HEIGHT, COUNT_WINDTH, MAP_CELLS, MAP_CELLS);
+        if (COUNT_HEIGHT > unsigned(MAP_CELLS)) COUNT_HEIGHT = unsigned(MAP_CELLS);
+        if (COUNT_WINDTH > unsigned(MAP_CELLS)) COUNT_WINDTH = unsigned(MAP_CELLS);
+    }
     return true;
 }
 

@@ -153,7 +153,10 @@ TEST_F(PlayFixture, BadGridFilesAreContentErrorsWithoutACrash) {
             "fields; the missing ones read as 0",
          true},
         {5, "content error: stage grid \"images/test/1/map_1_5.plist\" has no row 0 (tr0)", false},
-        {6, nullptr, false},  // no such file
+        {6, "content error: stage grid \"images/test/1/map_1_6.plist\" cannot be read", false},
+        {7, "content error: stage grid \"images/test/1/map_1_7.plist\" has 101 rows of 101 cells; only 100 x 100 fit "
+            "the grid",
+         true},
     };
     for (const Case& c : cases) {
         eng::Director::instance().reset();
@@ -161,15 +164,14 @@ TEST_F(PlayFixture, BadGridFilesAreContentErrorsWithoutACrash) {
         open(1, c.small);
         ASSERT_TRUE(play) << c.small;
         EXPECT_EQ(play->gridLoaded(), c.loaded) << c.small;
-        if (c.logged) {
-            EXPECT_TRUE(logs.contains(c.logged)) << c.small;
-        }
+        EXPECT_TRUE(logs.contains(c.logged)) << c.small;
         if (!c.loaded) {
             seconds(4);
             EXPECT_EQ(gameState, GameStateHeld) << "no countdown without a maze";
         }
     }
-    EXPECT_TRUE(logs.contains("content error: stage grid \"images/test/1/map_1_6.plist\" cannot be read"));
+    EXPECT_EQ(COUNT_HEIGHT, 100u) << "the last case: bounds stay inside the grid";
+    EXPECT_EQ(COUNT_WINDTH, 100u);
     // The short cell read its missing fields as 0: side 1 = 4, sides 2, 3 = 0.
     eng::Director::instance().reset();
     open(1, 4);
