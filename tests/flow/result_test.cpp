@@ -1,12 +1,17 @@
 // The settlement at the end of a play and the result overlay's four buttons.
 #include "flow_fixture.h"
 
+#include <algorithm>
+#include <set>
+
 #include "engine/resources/texture.h"
 #include "engine/scene/sprite.h"
 #include "game/overlays/game_complete_layer.h"
 #include "game/play/map_layer.h"
 #include "game/progress/records.h"
 #include "game/progress/settings.h"
+#include "game/progress/tables/hint_tables.h"
+#include "game/selection/small_level_select_scene.h"
 #include "game/selection/mode_select_layer.h"
 #include "game/shell/main_scene.h"
 #include "game/title/start_scene.h"
@@ -170,6 +175,41 @@ TEST_F(ResultTest, ContinueGoesToTheNextStageAcrossChaptersAndEndsOnTheChapterLi
     EXPECT_EQ(chapters->listView()->frontRow(), 4);
     EXPECT_EQ(pre_currentMode, 4);
     EXPECT_EQ(audio->musicPath(), "sound/bgm_start.ogg");
+}
+
+TEST_F(ResultTest, LeavingAPlayForTheSelectionsRestartsTheTitleMusicOnlyWithMusicOn) {
+    for (bool music : {true, false}) {
+        eng::Director::instance().reset();
+        delete app;
+        app = nullptr;
+        window({960, 640});
+        MapLayer* play = openPlay(2, 3);
+        isBackMusic = music;
+        audio->stopMusic();
+        audio->clearCalls();
+        playBackToModeSelect(play, 4);
+        EXPECT_EQ(mainLayer()->getChildByTag(MainScene::kMapLayerTag), nullptr);
+        EXPECT_EQ(audio->count(eng::AudioCall::Kind::PlayMusic, "sound/bgm_start.ogg"), music ? 1u : 0u);
+        ASSERT_NE(screen<SmallLevelSelectScene>(), nullptr);
+        EXPECT_EQ(screen<SmallLevelSelectScene>()->currentMode(), 2);
+
+        mainLayer()->ChangeToMapLayer(2, 3);
+        play = mapLayer;
+        playBackToModeSelect(play, 3);
+        ModeSelectLayer* chapters = screen<ModeSelectLayer>();
+        ASSERT_NE(chapters, nullptr);
+        EXPECT_EQ(chapters->listView()->frontRow(), 2);
+    }
+}
+
+TEST_F(ResultTest, TheHintIsOneOfTheEightLines) {
+    std::set<std::string> seen;
+    for (int i = 0; i < 64; ++i) {
+        const std::string line = GameCompleteLayer::getTipStr();
+        EXPECT_NE(std::find(hintLines, hintLines + hintLineCount, line), hintLines + hintLineCount) << line;
+        seen.insert(line);
+    }
+    EXPECT_GT(seen.size(), 4u);
 }
 
 TEST_F(ResultTest, ExitReturnsToTheTitle) {

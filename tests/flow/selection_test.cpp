@@ -244,3 +244,37 @@ TEST_F(SelectionTest, StoreStaysWhileTheShopIsMissing) {
     tapNode(stages->getChildByTag(SmallLevelSelectScene::kMenuTag)->getChildByTag(SmallLevelSelectScene::kStoreTag));
     EXPECT_EQ(screen<SmallLevelSelectScene>(), stages) << "a screen never leaves without a successor";
 }
+
+TEST_F(SelectionTest, BackFromAShopReturnsToTheScreenItWasOpenedFrom) {
+    struct Case {
+        int origin, value;
+        int chapterRow;  // -1: no chapter selection expected
+        int stageMode;   // -1: no stage selection expected
+    };
+    const Case cases[] = {
+        {3, 2, 2, -1},   // chapter selection opened on the dormitory card
+        {3, 0, 0, -1},
+        {4, 1, -1, 1},   // stage selection of the classroom
+        {1, 0, -1, -1},  // title and play shops never come back here
+        {2, 0, -1, -1},
+    };
+    launch();
+    eng::Director::instance().pushScene(MainScene::scene());
+    frames(1);
+    for (const Case& c : cases) {
+        for (eng::Node* child : std::vector<eng::Node*>(mainLayer()->children())) mainLayer()->removeChild(child, true);
+        flowBackFromShop(mainLayer(), c.origin, c.value, 0);
+        frames(1);
+        ModeSelectLayer* chapters = screen<ModeSelectLayer>();
+        SmallLevelSelectScene* stages = screen<SmallLevelSelectScene>();
+        EXPECT_EQ(chapters != nullptr, c.chapterRow >= 0) << c.origin << "," << c.value;
+        EXPECT_EQ(stages != nullptr, c.stageMode >= 0) << c.origin << "," << c.value;
+        if (chapters) {
+            EXPECT_EQ(chapters->listView()->frontRow(), c.chapterRow);
+            EXPECT_EQ(pre_currentMode, c.chapterRow);
+        }
+        if (stages) {
+            EXPECT_EQ(stages->currentMode(), c.stageMode);
+        }
+    }
+}
