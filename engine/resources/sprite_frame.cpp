@@ -99,8 +99,10 @@ Size SpriteFrame::originalSize() const { return Size(toPoints(original_.width), 
 // ---------------------------------------------------------------- TextureCache
 
 TextureCache& TextureCache::instance() {
-    static TextureCache cache;
-    return cache;
+    // Never destroyed: at exit the renderer and its texture release hook may
+    // already be gone, and freeing textures then would call into them.
+    static TextureCache* cache = new TextureCache();
+    return *cache;
 }
 
 Texture* TextureCache::addImage(const std::string& path) {
@@ -158,8 +160,10 @@ void TextureCache::removeAllTextures() { textures_.clear(); }
 // ---------------------------------------------------------------- SpriteFrameCache
 
 SpriteFrameCache& SpriteFrameCache::instance() {
-    static SpriteFrameCache cache;
-    return cache;
+    // Never destroyed: at exit the renderer and its texture release hook may
+    // already be gone, and freeing textures then would call into them.
+    static SpriteFrameCache* cache = new SpriteFrameCache();
+    return *cache;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
@@ -290,8 +294,10 @@ bool Animation::init(const std::vector<SpriteFrame*>& frames, float delayPerUnit
 // ---------------------------------------------------------------- AnimationCache
 
 AnimationCache& AnimationCache::instance() {
-    static AnimationCache cache;
-    return cache;
+    // Never destroyed: at exit the renderer and its texture release hook may
+    // already be gone, and freeing textures then would call into them.
+    static AnimationCache* cache = new AnimationCache();
+    return *cache;
 }
 
 void AnimationCache::addAnimation(Animation* animation, const std::string& name) {
