@@ -16,6 +16,8 @@
 
 #include "app/gallery_app.h"
 #include "engine/core/files.h"
+#include "engine/core/ref.h"
+#include "engine/resources/texture.h"
 #include "engine/platform/headless.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/sdl_gl_surface.h"
@@ -76,6 +78,45 @@ void BM_GalleryFrame(benchmark::State& state) {
     gl.reset();
 }
 BENCHMARK(BM_GalleryFrame)->Arg(0)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The renderer alone: 2,000 textured quads of one texture submitted and
+// drawn (one draw call), to tell its share of a frame from the scene graph's.
+void BM_RendererQuads(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    eng::SurfaceOptions o;
+    o.offscreen = true;
+    o.resizable = false;
+    std::string error;
+    auto surface = eng::SdlGlSurface::open(o, &error);
+    if (!surface) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    eng::GlRenderer gl;
+    gl.init();
+    eng::RefPtr<eng::Texture> tex(eng::Texture::createWithRGBA(64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 200), "t"));
+    std::vector<eng::DrawQuad> quads(static_cast<std::size_t>(state.range(0)));
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        eng::DrawQuad& q = quads[i];
+        q.texture = tex.get();
+        const float x = static_cast<float>(i % 900), y = static_cast<float>((i * 7) % 600);
+        const eng::Vec2 p[4] = {{x, y}, {x + 30, y}, {x, y + 30}, {x + 30, y + 30}};
+        for (int k = 0; k < 4; ++k) q.v[k] = eng::QuadVertex{p[k], float(k & 1), float(k < 2), eng::Color4B()};
+    }
+    eng::FrameInfo fi;
+    fi.windowPoints = eng::Size(960, 640);
+    fi.contentScaleFactor = 1;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        gl.beginFrame(fi);
+        for (const eng::DrawQuad& q : quads) gl.submit(q);
+        gl.endFrame();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        glFinish();
+    }
+    state.counters["draw_calls"] = gl.drawCallsLastFrame();
+}
+BENCHMARK(BM_RendererQuads)->Arg(2000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Arg 0: the gallery on the fixture content; 1: the game's title screen.
 void BM_StartToFirstFrameHeadless(benchmark::State& state) {
