@@ -11,6 +11,8 @@
 
 #include <jni.h>
 
+#include "game/shell/app_delegate.h"
+
 // Runs the payment of coin pack `index` (0..2) through the host's
 // "callPayFromC"; the host reports the result through the payment native.
 void Share(int index);
@@ -50,3 +52,11 @@ void routePayResult(int pack);
 bool creditCoinPackToStore(int pack);
 
 }  // namespace host
+
+// The game's application object as the host's start-up glue creates it:
+// once the title runs, the launching thread becomes the main thread that
+// the natives hand their work to.
+class HostAppDelegate : public AppDelegate {
+public:
+    bool applicationDidFinishLaunching() override;
+};

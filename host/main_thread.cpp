@@ -67,3 +67,9 @@ std::size_t queuedWorkCount() {
 }
 
 }  // namespace host
+
+bool HostAppDelegate::applicationDidFinishLaunching() {
+    if (!AppDelegate::applicationDidFinishLaunching()) return false;
+    host::attachMainThread();
+    return true;
+}

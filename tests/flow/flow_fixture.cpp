@@ -54,11 +54,8 @@ void FlowFixture::window(eng::Size size, float scaleFactor) {
 }
 
 void FlowFixture::launch() {
-    app = new AppDelegate();
+    app = new HostAppDelegate();
     ASSERT_TRUE(app->applicationDidFinishLaunching());
-    // The director may have been reset by the launch; the bridge drains
-    // handed-over work on the frames from here on.
-    host::attachMainThread();
     frames(1);
 }
 

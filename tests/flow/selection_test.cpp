@@ -278,3 +278,46 @@ TEST_F(SelectionTest, BackFromAShopReturnsToTheScreenItWasOpenedFrom) {
         }
     }
 }
+
+TEST_F(SelectionTest, StoreButtonsHandTheShopTheirOriginAndPlace) {
+    ModeSelectLayer* chapters = openChapters();
+    ASSERT_NE(chapters, nullptr);
+    tapNode(chapters->dot(2));
+    seconds(2);
+    eng::Node* store = nullptr;
+    for (eng::Node* child : chapters->children())
+        if (auto* menu = dynamic_cast<eng::Menu*>(child)) store = menu->getChildByTag(ModeSelectLayer::kStoreTag);
+    tapNode(store);
+    EXPECT_TRUE(logs.contains("item shop (3, 2) is not available"));
+
+    for (eng::Node* child : std::vector<eng::Node*>(mainLayer()->children())) mainLayer()->removeChild(child, true);
+    flowShowStageSelection(mainLayer(), 1);
+    frames(1);
+    SmallLevelSelectScene* stages = screen<SmallLevelSelectScene>();
+    tapNode(stages->getChildByTag(SmallLevelSelectScene::kMenuTag)->getChildByTag(SmallLevelSelectScene::kStoreTag));
+    EXPECT_TRUE(logs.contains("item shop (4, 1) is not available"));
+}
+
+TEST_F(SelectionTest, DotsAndTitleAreCentredOnWideWindowsAndFlushOnNarrowOnes) {
+    struct Case {
+        eng::Size window;
+        float r;
+        int xOff;
+    };
+    const Case cases[] = {
+        {{1280, 640}, 1.0f, 160},   // 2:1
+        {{1024, 768}, 1024.0f / 960, 0},  // 4:3
+        {{1920, 1080}, 1.6875f, 150},
+    };
+    for (const Case& c : cases) {
+        eng::Director::instance().reset();
+        delete app;
+        app = nullptr;
+        window(c.window);
+        ModeSelectLayer* chapters = openChapters();
+        ASSERT_NE(chapters, nullptr);
+        EXPECT_NEAR(chapters->dot(0)->position().x, 320 * c.r + float(c.xOff), 0.01f) << c.window.width;
+        EXPECT_NEAR(chapters->dot(4)->position().x, 576 * c.r + float(c.xOff), 0.01f) << c.window.width;
+        EXPECT_NEAR(chapters->titleSprite()->position().x, 362 * c.r + float(c.xOff), 0.01f) << c.window.width;
+    }
+}
