@@ -966,25 +966,27 @@ def p_button(w, h, text, color, state="normal", big=False, round_icon=None):
 def p_result_board(w, h):
     cv = Canvas(w, h, 2)
     cv.rrect((4, 12, w - 4, h - 2), 36, fill=(60, 30, 0, 80))
-    gradient_rrect(cv, (4, 4, w - 4, h - 10), 36, (255, 250, 232), (255, 236, 200), outline=(240, 150, 60, 255), width=7)
-    cv.rrect((18, 18, w - 18, h - 24), 26, outline=(255, 205, 150, 255), width=2)
+    gradient_rrect(cv, (4, 4, w - 4, h - 10), 36, (255, 250, 232), (255, 236, 200), outline=(240, 150, 60, 255), width=4)
+    cv.rrect((16, 16, w - 16, h - 70), 26, outline=(255, 205, 150, 255), width=2)
     # empty places for the stars and the heart (they land on these)
     for x in (180, 266, 352):
         star(cv, x + 40, 190, 36, (230, 220, 200, 255), (210, 195, 170, 255), 2)
     cv.circle(452 + 40, 190, 34, fill=(240, 225, 210, 255))
     # captions of the coin and score lines (labels at 202 and 456)
     put_text(cv, "金币", 28, 150, 286, fill=(200, 120, 40, 255))
-    put_text(cv, "得分", 28, 410, 286, fill=(200, 120, 40, 255))
-    cv.rrect((130, 262, 332, 312), 18, outline=(245, 200, 150, 255), width=2)
-    cv.rrect((380, 262, 640, 312), 18, outline=(245, 200, 150, 255), width=2)
+    put_text(cv, "得分", 28, 404, 286, fill=(200, 120, 40, 255))
+    cv.rrect((192, 262, 348, 312), 18, fill=(255, 255, 255, 150), outline=(245, 200, 150, 255), width=2)
+    cv.rrect((446, 262, 640, 312), 18, fill=(255, 255, 255, 150), outline=(245, 200, 150, 255), width=2)
     # the mascot waits between the score line and the hint strip
     rng = seeded("result board")
     for i in range(14):
         star(cv, rng.uniform(60, w - 180), rng.uniform(340, 400), rng.uniform(4, 8),
              rgba([(255, 200, 60), (255, 140, 150), (140, 200, 255), (150, 220, 120)][i % 4], 200))
     draw_mascot(cv, w - 100, h - 110, 34, "happy")
-    # the hint strip along the bottom
-    cv.rrect((10, h - 62, w - 10, h - 18), 16, fill=(255, 244, 214, 255), outline=(245, 200, 150, 255), width=2)
+    # the hint band along the bottom: the hint text starts 12 points in and
+    # 16 points up, so the band runs edge to edge inside the outline
+    cv.rect((8, h - 64, w - 8, h - 20), fill=(255, 226, 180, 255))
+    cv.rect((8, h - 64, w - 8, h - 62), fill=(245, 190, 130, 255))
     return cv.done()
 
 
