@@ -116,6 +116,14 @@ int OffscreenSdlPlatform::run(Application& app) {
         error_ = "a screenshot could not be written";
         return kExitOutputFailed;
     }
+    for (const auto& [frame, path] : config_.screenshotsAt) {
+        if (frame > framesRun_) {
+            // The app ended first: say so rather than leave the file out silently.
+            error_ = "the app ended after frame " + std::to_string(framesRun_) + ", before frame " +
+                     std::to_string(frame) + " for " + path;
+            return kExitOutputFailed;
+        }
+    }
     return kExitOk;
 }
 

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -114,14 +116,23 @@ private:
 
 class DesktopPlatformTest : public ::testing::TestWithParam<float> {
 protected:
+    // F12 writes into the working folder: give each run its own, so that
+    // tests running side by side do not share "pelvar-1.png".
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        std::remove("pelvar-1.png");
+        char tmpl[] = "/tmp/pelvar-desktop-test-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
+        ASSERT_EQ(chdir(dir_.c_str()), 0);
     }
     void TearDown() override {
         Director::instance().reset();
         std::remove("pelvar-1.png");
+        if (chdir(previous_) == 0) rmdir(dir_.c_str());
     }
+    std::string dir_;
+    char previous_[4096] = {0};
 };
 
 TEST_P(DesktopPlatformTest, SdlEventsBecomeTouchesKeysAndLifecycleEvents) {
