@@ -21,6 +21,7 @@ TEST_F(FlowFixture, FirstLaunchStoresStartCoinsAndItemsAndPlaysTitleMusic) {
     launch();
     ASSERT_NE(title(), nullptr);
     EXPECT_EQ(running()->tag(), 900);
+    EXPECT_DOUBLE_EQ(eng::Director::instance().animationInterval(), 1.0 / 60);
     EXPECT_EQ(DB_GetCoins(), 3000);
     int counts[4] = {};
     DB_Get_BuyCounts(counts[0], counts[1], counts[2], counts[3]);
@@ -150,4 +151,12 @@ TEST_F(FlowFixture, ScreensBuildAtBothWindowSizes) {
         ASSERT_NE(top, nullptr);
         EXPECT_EQ(top->textureName, "images/start/UIg_gamestar.png");
     }
+}
+
+TEST_F(FlowFixture, DestroyingTheApplicationReleasesTheSounds) {
+    launch();
+    eng::Director::instance().reset();
+    delete app;
+    app = nullptr;
+    EXPECT_EQ(audio->count(Kind::End), 1u);
 }
