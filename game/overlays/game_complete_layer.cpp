@@ -20,7 +20,7 @@
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonLook {
     int tag;
     const char* normal;
     const char* pressed;
@@ -29,7 +29,7 @@ struct ButtonSpec {
     float x;
 };
 
-const ButtonSpec kButtons[4] = {
+const ButtonLook kButtons[4] = {
     {1, "images/completeLayer/UIf_store.png", "images/completeLayer/UIf_store_click.png", "", {0, 0}, 82},
     {2, "images/completeLayer/UIf_replay.png", "images/completeLayer/UIf_replay_click.png", "", {0, 0}, 306},
     {3, "images/completeLayer/UIf_continue.png", "images/completeLayer/UIf_continue_click.png",
@@ -79,7 +79,7 @@ bool GameCompleteLayer::init() {
     eng::Sprite* board = addPicture("images/completeLayer/UIf_background_tip.png", 120, 40);
 
     std::vector<eng::MenuItem*> items;
-    for (const ButtonSpec& b : kButtons) {
+    for (const ButtonLook& b : kButtons) {
         eng::MenuItemImage* item = eng::MenuItemImage::create(b.normal, b.pressed, b.disabled,
                                                               [this](eng::Ref* sender) { menuCloseCallback(sender); });
         if (!item) continue;
