@@ -686,15 +686,21 @@ def p_chapter_card(w, h, chapter):
     cv.line([(w / 2, 34), (w / 2, 120)], fill=WHITE, width=4)
     items = SCENERY[ch["theme"]]
     spots = [(70, 110, 70), (w - 70, 110, 64), (60, h - 90, 74), (w - 64, h - 96, 70), (w / 2, h - 60, 52)]
+    # the furniture stays faint: the passed-stage marks pinned on the card must stand out
     for (x, y, s), e in zip(spots, items[:5]):
-        put_emoji(cv, e, s, x, y)
+        im = emoji(e, int(s * cv.ss)).copy()
+        im.putalpha(im.split()[3].point(lambda v: v * 110 // 255))
+        cv.img.alpha_composite(im, (cv.s(x) - im.width // 2, cv.s(y) - im.height // 2))
     return cv.done()
 
 
 def p_mark(w, h, emoji):
+    """A sticker: the collectible on a white disc with a gold rim."""
     cv = Canvas(w, h, 3)
-    put_emoji(cv, emoji, 38, w / 2, h / 2)
-    return outlined(cv.done(), 2, (255, 255, 255))
+    cv.circle(w / 2, h / 2 + 1, w / 2 - 1, fill=(120, 70, 20, 70))
+    cv.circle(w / 2, h / 2, w / 2 - 2, fill=WHITE, outline=(245, 180, 40, 255), width=3)
+    put_emoji(cv, emoji, 30, w / 2, h / 2)
+    return cv.done()
 
 
 def p_house(w, h, frame):
