@@ -15,7 +15,7 @@
 #include "game/shell/layout.h"
 #include "game/shell/main_scene.h"
 
-bool isShowAD = false;
+std::atomic<bool> isShowAD{false};
 bool isClickStart = false;
 
 namespace {

@@ -6,12 +6,15 @@
 // main scene on top of the title; popping it brings the title back.
 #pragma once
 
+#include <atomic>
+
 #include "engine/scene/layer.h"
 #include "engine/ui/menu.h"
 
 // Reported to the host by the advertisement query: set once the player has
-// entered the main scene; nothing clears it.
-extern bool isShowAD;
+// entered the main scene; nothing clears it.  Atomic because the host may
+// ask from its own thread while the game runs on the main thread.
+extern std::atomic<bool> isShowAD;
 // Set by the start button, cleared by the chapter selection when it shows.
 extern bool isClickStart;
 
