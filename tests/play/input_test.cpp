@@ -133,3 +133,27 @@ TEST_F(PlayFixture, ViewCentringStaysInsideTheMap) {
         EXPECT_EQ(TopLayer->position(), -c.offset);
     }
 }
+
+// The top band is 70 design points high at every window size: a drag that
+// starts just inside it is ignored, one that starts just below scrolls.
+TEST_F(PlayFixture, TopBandScalesWithTheWindow) {
+    struct Case {
+        eng::Size window;
+        float r;
+    } cases[] = {{{960, 640}, 1}, {{1920, 1080}, 2}};
+    for (const Case& c : cases) {
+        for (bool inside : {true, false}) {
+            eng::Director::instance().reset();
+            openRunning(1, 1, c.window);
+            const float y = c.window.height - (inside ? 69 : 71) * c.r;
+            const eng::Vec2 start(c.window.width / 2, y);
+            down(start);
+            frames(1);
+            move(start + eng::Vec2(-100, 0));
+            frames(1);
+            up(start + eng::Vec2(-100, 0));
+            frames(1);
+            EXPECT_EQ(play->position().x, inside ? 0.0f : -100.0f) << c.window.width << (inside ? " inside" : " below");
+        }
+    }
+}
