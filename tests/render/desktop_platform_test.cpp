@@ -80,6 +80,10 @@ public:
         // Once the layer has entered (and registered its handlers), feed the
         // events; the platform reads them before the next frame.
         probe->scheduleOnce([this](float) { pushEvents(); }, 0, "events");
+        // Some frames later the player drags the window to 800 × 500 points.
+        probe->scheduleOnce([this](float) {
+            SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), static_cast<int>(800 * scale_), static_cast<int>(500 * scale_));
+        }, 0.05f, "resize");
         // Close the window a few frames later.
         probe->scheduleOnce([](float) {
             SDL_Event q{};
@@ -157,11 +161,12 @@ TEST_P(DesktopPlatformTest, SdlEventsBecomeTouchesKeysAndLifecycleEvents) {
     EXPECT_EQ(app.probe->backs, 2);
     EXPECT_EQ(app.background, 1);
     EXPECT_EQ(app.foreground, 1);
+    EXPECT_EQ(Director::instance().winSize(), Size(800, 500)) << "a resize changes the window in points";
 
     int w = 0, h = 0;
     std::vector<std::uint8_t> px;
     ASSERT_TRUE(readPng("pelvar-1.png", w, h, px)) << "F12 writes a screenshot";
-    EXPECT_EQ(w, static_cast<int>(960 * scale));
+    EXPECT_EQ(w, static_cast<int>(960 * scale)) << "F12 came before the resize";
     EXPECT_EQ(h, static_cast<int>(640 * scale));
 }
 
