@@ -2,6 +2,7 @@
 // skipped, a won play, the result overlay, Continue.
 #include "flow_fixture.h"
 
+#include "engine/platform/headless.h"
 #include "game/overlays/game_complete_layer.h"
 #include "game/play/map_layer.h"
 #include "game/progress/records.h"
@@ -12,6 +13,7 @@
 #include "game/shell/main_scene.h"
 #include "game/story/conversation_layer.h"
 #include "game/title/start_scene.h"
+#include "host/host_bridge.h"
 
 TEST_F(FlowFixture, FromTheTitleToTheResultAndOnToTheNextStage) {
     launch();
@@ -78,5 +80,61 @@ TEST_F(FlowFixture, FromTheTitleToTheResultAndOnToTheNextStage) {
     ASSERT_NE(mapLayer, nullptr);
     EXPECT_NE(mapLayer, play);
     EXPECT_EQ(mapLayer->parent(), mainLayer());
+    EXPECT_EQ(currentLevel, 2);
+}
+
+// The same play driven the way a device is: the headless platform launches
+// the application object and a script taps fixed screen points at
+// 960 x 640 (each a little inside the button the layout puts there).
+TEST_F(FlowFixture, AScriptedHeadlessRunFromTheTitleWinsStageOneOne) {
+    eng::Director::instance().reset();
+    eng::HeadlessPlatform platform;
+    app = new HostAppDelegate();
+    ASSERT_TRUE(platform.launch(*app));
+    std::string error;
+    ASSERT_TRUE(platform.runScript(
+        "wait 2\n"
+        "# start: lower left corner at (0.5146 W, 0.1875 H)\n"
+        "tap 530 150\n"
+        "wait 2\n"
+        "# the home card's enter button: lower left at (261 + 46, 180)\n"
+        "tap 340 200\n"
+        "wait 2\n"
+        "# stage 1, the top left button of the grid\n"
+        "tap 150 560\n"
+        "wait 2\n",
+        &error))
+        << error;
+    MapLayer* play = mapLayer;
+    ASSERT_NE(play, nullptr);
+    ASSERT_EQ(play->parent(), mainLayer());
+    EXPECT_EQ(currentLevel, 1);
+
+    ConversationLayer* talk = dynamic_cast<ConversationLayer*>(play->getChildByTag(ConversationLayer::kTag));
+    if (!talk) {  // until the play layer opens its dialogue itself (see above)
+        talk = ConversationLayer::openOnPlayLayer(play, 1, 1);
+        talk->setCallbacks([] {}, [](int) {});
+    }
+    // skip: upper right corner 32 and 10 points in from the window's
+    ASSERT_TRUE(platform.runScript("wait 1\ntap 900 615\nwait 1\n", &error)) << error;
+    EXPECT_EQ(play->getChildByTag(ConversationLayer::kTag), nullptr);
+
+    const int coinsBefore = DB_GetCoins();
+    dev::Autoplayer player({2, 4, 8, 8});
+    player.setEndDirector(false);
+    for (int i = 0; i < 60 * 120 && player.outcome() == dev::Autoplayer::Outcome::Playing; ++i) {
+        platform.stepFrame();
+        player.onFrame();
+    }
+    ASSERT_EQ(player.outcome(), dev::Autoplayer::Outcome::Won) << player.report();
+    if (!settlementStarted(play)) playSettle(play);
+    platform.stepSeconds(2.3f);
+    ASSERT_NE(play->getChildByTag(GameCompleteLayer::kTag), nullptr);
+    EXPECT_EQ(storedRecord(1).substr(0, 4), "bddb");
+    EXPECT_EQ(DB_GetCoins(), coinsBefore + addCoins);
+
+    // Continue: lower right corner at (658, 22)
+    ASSERT_TRUE(platform.runScript("tap 600 45\nwait 2\n", &error)) << error;
+    ASSERT_NE(mapLayer, play);
     EXPECT_EQ(currentLevel, 2);
 }
