@@ -131,9 +131,15 @@ TEST_F(ResultTest, EachButtonActsOnItsTagAndTheOverlayLeaves) {
 TEST_F(ResultTest, ReplayBuildsAFreshPlayOfTheSameStage) {
     MapLayer* play = openPlay(0, 5);
     eng::RefPtr<MapLayer> old(play);
-    GameCompleteLayer* layer = playShowCompleteLayer(play, 5, true, 1, 1, 10, 100);
-    frames(1);
+    gameState = GameStateRunning;
+    play->GameWinToDo();
+    if (!settlementStarted(play)) playSettle(play);
+    seconds(2.3f);
+    const int earned = DB_GetCoins();
+    GameCompleteLayer* layer = overlayOn(play);
+    ASSERT_NE(layer, nullptr);
     tapNode(layer->button(GameCompleteLayer::ReplayButton));
+    EXPECT_EQ(DB_GetCoins(), earned) << "the coins earned before stay earned";
     ASSERT_NE(mapLayer, nullptr);
     EXPECT_NE(mapLayer, play);
     EXPECT_EQ(mapLayer->parent(), mainLayer());
