@@ -79,9 +79,9 @@ void routePayResult(int pack) {
             HOST_LOG("call payResult action");
             eng::Node* play = main->getChildByTag(MainScene::kMapLayerTag);
             if (main->getChildByTag(MainScene::kCoinShopTag))
-                taken = flowPayResultToMainScene(main, pack, 3);
+                taken = main->callPayResult(pack, 3, 0);
             else if (play && play->getChildByTag(1003))
-                taken = flowPayResultToMainScene(main, pack, 2);
+                taken = main->callPayResult(pack, 2, 0);
         }
     }
     // A paid pack that found no open coin shop still reaches the balance.

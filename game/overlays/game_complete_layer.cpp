@@ -175,16 +175,16 @@ void GameCompleteLayer::menuCloseCallback(eng::Ref* sender) {
         switch (tag) {
         case ShopButton:
             // The overlay stays when the shop could not be opened.
-            if (!playOpenItemShop(play)) return;
+            if (!play->changeToShopLayer()) return;
             break;
         case ReplayButton:
-            playReStart(play, false);
+            play->ReStartMapLayer(false);
             break;
         case ContinueButton:
-            playReStart(play, true);
+            play->ReStartMapLayer(true);
             break;
         case ExitButton:
-            playBackToStartScene(play);
+            play->callbackBackToStartScene();
             break;
         default:
             return;
@@ -192,124 +192,4 @@ void GameCompleteLayer::menuCloseCallback(eng::Ref* sender) {
     }
     done_ = true;
     removeFromParentAndCleanup(true);
-}
-
-// ---- the end of a play --------------------------------------------------------
-
-namespace {
-
-MainScene* playMainScene(MapLayer* play) { return play ? dynamic_cast<MainScene*>(play->parent()) : nullptr; }
-
-eng::FiniteTimeAction* shake(float dx, float dy, float d) {
-    return eng::Sequence::create(eng::MoveBy::create(d, {dx, dy}), eng::MoveBy::create(d, {-2 * dx, -2 * dy}),
-                                 eng::MoveBy::create(d, {dx, dy}));
-}
-
-}  // namespace
-
-void playSettle(MapLayer* play) {
-    if (!play) return;
-    for (int i = 0; i < 4; ++i) play->removeShowClickMeTip(i);
-    eng::audio::backend().stopAllEffects();
-    if (isSoundEffect) eng::audio::backend().stopMusic();
-
-    const int big = currentLevel / 10 + 1, small = currentLevel % 10;
-    const unsigned n = unsigned(play->collectiblesTaken());
-    const StageData stage = stageDataFor(currentLevel);
-    unsigned T = unsigned(stage.budget[0]), S = unsigned(stage.budget[2]);
-    unsigned t = unsigned(timeSeconds > 0 ? timeSeconds : 0), s = unsigned(remainingSteps > 0 ? remainingSteps : 0);
-    if (!stage.budget[1]) t = T = 0;
-    if (!stage.budget[3]) s = S = 0;
-    const unsigned lock = stage.hasMechanism() ? 1 : 0;
-
-    CompleteResult = ComputeResult_GetStar(isCompleteSuccess, n, t, s, T, S, 3);
-    CompleteRedStarResult = ComputeResult_GetLove(isCompleteSuccess, n);
-    addScore = ComputeResult_GetScore(isCompleteSuccess, n, t, s, lock, CompleteResult, 0, unsigned(big),
-                                      unsigned(small));
-    addCoins = ComputeResult_GetCoins(isCompleteSuccess, unsigned(big), unsigned(small), CompleteResult, n, 0, 0);
-
-    DB_Set_SmallLevel_Config_ByLevel(unsigned(big), unsigned(small), 1, unsigned(CompleteResult),
-                                     unsigned(CompleteRedStarResult));
-    if (isCompleteSuccess) UnlockNextLevel(big, small);
-    DB_Set_Coins(DB_GetCoins() + addCoins);
-
-    const float r = mapDistanceRat;
-    eng::Action* sequence = eng::Sequence::create({
-        eng::DelayTime::create(0.7f),
-        shake(6 * r, 0, 0.02f),
-        eng::CallFunc::create([play] { play->PlaySondEffect(10); }),
-        shake(0, 6 * r, 0.02f),
-        shake(4 * r, 0, 0.02f),
-        shake(0, 4 * r, 0.02f),
-        shake(2 * r, 0, 0.02f),
-        shake(0, 2 * r, 0.06f),
-        eng::DelayTime::create(1.0f),
-        eng::CallFunc::create([play] {
-            eng::log("changeToCompleteLayer.......");
-            play->PlaySondEffect(isCompleteSuccess ? 8 : 9);
-            playShowCompleteLayer(play, currentLevel, isCompleteSuccess, CompleteResult, CompleteRedStarResult,
-                                  addCoins, addScore);
-        }),
-    });
-    play->runAction(sequence);
-
-    eng::Sprite* stamp =
-        eng::Sprite::createWithSpriteFrameName(isCompleteSuccess ? "UIf_word_pass_big.png" : "UIf_word_fail_big.png");
-    if (stamp) {
-        const eng::Vec2 L = play->position();
-        stamp->setScale(5 * mapScaleRat);
-        stamp->setPosition(r * 700 - L.x, r * 220 - L.y);
-        stamp->setOpacity(0);
-        play->addChild(stamp, 12);
-        stamp->runAction(eng::Spawn::create(eng::ScaleTo::create(0.7f, mapScaleRat), eng::FadeIn::create(0.7f)));
-    }
-}
-
-GameCompleteLayer* playShowCompleteLayer(MapLayer* play, int level, bool success, int stars, int hearts, int coins,
-                                         int score) {
-    if (!play) return nullptr;
-    GameCompleteLayer* layer = GameCompleteLayer::create();
-    if (!layer) return nullptr;
-    layer->setTag(GameCompleteLayer::kTag);
-    layer->InitGameResult(level, success, stars, hearts, coins, score);
-    const bool hudHere = TopLayer && TopLayer->parent() == play;
-    layer->setPosition(hudHere ? TopLayer->position() : eng::Vec2(0, 0) - play->position());
-    play->addChild(layer, GameCompleteLayer::kZOrder);
-    return layer;
-}
-
-void playReStart(MapLayer* play, bool next) {
-    MainScene* main = playMainScene(play);
-    if (!main) return;
-    int B = currentLevel / 10, m = currentLevel % 10;
-    if (next) {
-        m += 1;
-        if (m == 10) {
-            m = 1;
-            B += 1;
-        }
-    }
-    if (next && B > 3) {
-        flowLeavePlayToSelection(main, ShopFromChapters, 4);
-        return;
-    }
-    main->ReStartMapLayer(B, m);
-}
-
-void playBackToStartScene(MapLayer* play) {
-    if (MainScene* main = playMainScene(play)) main->ChangeToStartScene();
-}
-
-void playBackToModeSelect(MapLayer* play, int kind) {
-    if (MainScene* main = playMainScene(play)) flowLeavePlayToSelection(main, kind, currentLevel / 10);
-}
-
-bool playOpenItemShop(MapLayer* play) {
-    if (!play) return false;
-    eng::Layer* shop = createItemShopLayer(ShopFromPlay, 0);
-    if (!shop) return false;
-    const bool hudHere = TopLayer && TopLayer->parent() == play;
-    shop->setPosition(hudHere ? TopLayer->position() : eng::Vec2(0, 0) - play->position());
-    play->addChild(shop, GameCompleteLayer::kZOrder);
-    return true;
 }

@@ -59,25 +59,3 @@ private:
     std::function<void(int)> handler_;
     bool done_ = false;
 };
-
-// ---- the end of a play, on the play layer --------------------------------------
-// The play layer's own settlement and exits forward to these.
-
-// Grades the play that just ended (gameState won or lost), writes the
-// stage record, unlocks the next stage after a win, adds the coins, then
-// shakes the play layer under the stamp and opens the result overlay 2.18 s
-// later.
-void playSettle(MapLayer* play);
-// The result overlay over the play layer (tag 1101, z-order 50) at the HUD's
-// position.
-GameCompleteLayer* playShowCompleteLayer(MapLayer* play, int level, bool success, int stars, int hearts, int coins,
-                                         int score);
-// Replay (false) or the next stage (true); Continue after 4-9 opens the
-// chapter selection with its last card in front.
-void playReStart(MapLayer* play, bool next);
-void playBackToStartScene(MapLayer* play);
-// 3 the chapter selection at this chapter, 4 this chapter's stage selection.
-void playBackToModeSelect(MapLayer* play, int kind);
-// The item shop over the play (opened from the result overlay); false when
-// it could not be opened.
-bool playOpenItemShop(MapLayer* play);

@@ -7,8 +7,10 @@
 //   map_layer_walk.cpp   walks, automatic walk-on, stops, the gate door
 //   map_layer_input.cpp  touches, taps to directions, scrolling, view centring
 //   map_layer_clock.cpp  play state, countdown, clock, steps, goods pickup
-//   map_layer_hooks.cpp  the calls into dialogue, tutorial, items, sound,
-//                        settlement and pause, filled in by those screens
+//   map_layer_settlement.cpp  win, loss, settlement, result overlay, the
+//                        ways out of a play
+//   map_layer_hooks.cpp  the calls into dialogue, tutorial, items, sound and
+//                        pause, filled in by those screens
 //
 // The layer itself is moved to scroll the map; the HUD layer `TopLayer` is
 // always at the negative of that position so its children stay fixed on the
@@ -25,6 +27,9 @@
 #include "game/play/character.h"
 #include "game/play/hud_label.h"
 #include "game/play/rules/grid.h"
+
+class GameCompleteLayer;
+class MainScene;
 
 enum GameState {
     GameStateReady = 0,
@@ -124,10 +129,27 @@ public:
     // How many collectibles this play has taken (0..3).
     int collectiblesTaken() const;
 
-    // ---- narrow calls into later screens (map_layer_hooks.cpp) ----
+    // ---- end of play (map_layer_settlement.cpp) ----
     void GameWinToDo();
     void GameLostToDo();
+    // Grades the play, writes the record, unlocks the next stage, adds the
+    // coins, then shakes the layer under the stamp; the result overlay
+    // opens 2.18 s later.
     void GameCountTodo();
+    void CallbackToChangeToCompleteLayerPlaySound();
+    void CallbackToChangeToCompleteLayer();
+    // The result overlay (tag 1101, z-order 50) at the HUD's position.
+    GameCompleteLayer* changeToCompleteLayer(int level, bool success, int stars, int hearts, int coins, int score);
+    // The item shop over the play; false when it could not be opened.
+    bool changeToShopLayer();
+    // Replay (false) or the next stage (true); Continue after 4-9 opens the
+    // chapter selection with its fifth entry in front.
+    void ReStartMapLayer(bool next);
+    void callbackBackToStartScene();
+    // 3: the chapter selection at this chapter; 4: its stage selection.
+    void callbackBackToModeSelect(int kind);
+
+    // ---- narrow calls into later screens (map_layer_hooks.cpp) ----
     void showClickMeTip(int pointer);
     void removeShowClickMeTip(int pointer);
     void PlaySondEffect(int effect);
@@ -173,6 +195,8 @@ private:
     eng::Sprite* hudSprite(const std::string& file, eng::Vec2 anchor, eng::Vec2 pos);
     // Arrows of (cell, side): colour, scale and z-order.
     void colourArrows(int key, eng::Color3B colour, int z);
+    eng::Vec2 overlayPosition() const;
+    MainScene* mainScene() const;
 
     eng::Size winSize_;
     int big_ = 0;

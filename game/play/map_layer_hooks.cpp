@@ -1,13 +1,17 @@
 // The play layer's calls into the screens around a play: the comic
-// dialogue, the tutorial, items, sound, the settlement, the result and the
-// pause overlay.  Each is one narrow function, filled in by the screen that
-// owns the behaviour; until then each does the least that keeps a play
-// playable from start to end.
+// dialogue, the tutorial, items, sound and the pause overlay.  Each is one
+// narrow function, filled in by the screen that owns the behaviour; until
+// then each does the least that keeps a play playable from start to end.
 #include "engine/core/log.h"
 #include "game/play/map_layer.h"
+#include "game/story/conversation_layer.h"
+#include "game/title/start_scene.h"
 
-// The dialogue would open here; the play goes on as if it closed at once.
-void MapLayer::openConversation(int /*big*/, int /*stage*/) { callbackGameBegin(); }
+// The stage's comic; closing it starts the countdown.  Without its layer
+// the play goes on as if it closed at once.
+void MapLayer::openConversation(int big, int stage) {
+    if (!ConversationLayer::openOnPlayLayer(this, big, stage)) callbackGameBegin();
+}
 
 // The tutorial would take over after the countdown and start the play
 // itself when it ends; until it exists the play starts at once.
@@ -19,34 +23,6 @@ void MapLayer::startTutorial() {
 
 // One step of the tutorial (after the countdown, and at every stop).
 void MapLayer::SetTeaching() {}
-
-void MapLayer::GameWinToDo() {
-    if (gameState == GameStateHeld) {
-        // The walk ended under the pause overlay: the settlement waits for
-        // Continue.
-        ChangeGameState(GameStateWon);
-        isCompleteSuccess = true;
-        return;
-    }
-    if (gameState != GameStateRunning) return;
-    eng::log("game win...");
-    ChangeGameState(GameStateWon);
-    isCompleteSuccess = true;
-    GameCountTodo();
-}
-
-// Only a play still under way can be lost, so the clock and the step
-// counter never end a play twice.
-void MapLayer::GameLostToDo() {
-    if (gameState != GameStateHeld && gameState != GameStateRunning) return;
-    eng::log("game lost...");
-    ChangeGameState(GameStateLost);
-    isCompleteSuccess = false;
-    GameCountTodo();
-}
-
-// Stars, hearts, score, coins and the result overlay.
-void MapLayer::GameCountTodo() { eng::log("play: settlement of stage %d", currentLevel); }
 
 // Item pointers: 0 tip, 1 step, 2 time.
 void MapLayer::showClickMeTip(int pointer) { eng::log("play: item pointer %d shown", pointer); }
@@ -61,4 +37,5 @@ void MapLayer::openPauseLayer() { eng::log("play: pause overlay"); }
 // Items in play: 0 tip, 1 step, 2 time, 3 clean.
 void MapLayer::useItem(int item) { eng::log("play: item %d used", item); }
 
-void MapLayer::onPlayLayerEntered() {}
+// A play on screen ends the title's guard against a double start.
+void MapLayer::onPlayLayerEntered() { isClickStart = false; }

@@ -297,7 +297,8 @@ void ModeSelectLayer::menuCloseCallback(eng::Ref* sender) {
     const int tag = item->tag();
     if (tag == kStoreTag) {
         // Stays on screen when the shop could not be opened.
-        if (flowShowShop(mainSceneOf(this), ShopFromChapters, pre_currentMode)) removeFromParentAndCleanup(true);
+        MainScene* main = mainSceneOf(this);
+        if (main && main->ChangeToShopLayer(ShopFromChapters, pre_currentMode)) removeFromParentAndCleanup(true);
     } else if (tag == kExitTag) {
         eng::Director::instance().popScene();
     } else if (tag >= 0 && tag < kRowCount) {
@@ -311,6 +312,6 @@ void ModeSelectLayer::menuListViewItemCloseCallback(eng::Ref* sender) {
     const int row = item->parent()->tag();
     MainScene* main = mainSceneOf(this);
     if (!main) return;
-    flowShowStageSelection(main, row);
+    main->ChangeToSmallModeSelectLayer(row);
     removeFromParentAndCleanup(true);
 }

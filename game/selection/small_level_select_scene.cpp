@@ -218,9 +218,9 @@ void SmallLevelSelectScene::menuClickCallback(eng::Ref* sender) {
     if (!main) return;
     if (tag == kStoreTag) {
         // Stays on screen when the shop could not be opened.
-        if (flowShowShop(main, ShopFromStages, m_)) removeFromParentAndCleanup(true);
+        if (main->ChangeToShopLayer(ShopFromStages, m_)) removeFromParentAndCleanup(true);
     } else if (tag == kBackTag) {
-        flowShowChapterSelection(main, true, m_);
+        main->ChangeToModeSelectLayerFromSmallLayer(m_);
         removeFromParentAndCleanup(true);
     } else if (tag >= 1 && tag <= 9) {
         main->ChangeToMapLayer(m_, tag);

@@ -5,8 +5,17 @@
 #include "engine/scene/scene.h"
 #include "game/play/map_layer.h"
 #include "game/progress/settings.h"
+#include "game/selection/mode_select_layer.h"
+#include "game/selection/screen_flow.h"
+#include "game/selection/small_level_select_scene.h"
 
 MapLayer* mapLayer = nullptr;
+
+namespace {
+// Every screen of the main scene sits at this z-order.
+constexpr int kScreenZ = 2;
+constexpr int kPlayCoinShopTag = 1003;
+}  // namespace
 
 MainScene* MainScene::create() { return eng::createAutoreleased<MainScene>(); }
 
@@ -36,8 +45,9 @@ eng::Scene* MainScene::sceneForStage(int bigLevelIndex, int stage) {
     return scene;
 }
 
-// The chapter selection joins here when it exists.
-void MainScene::addFirstScreen() {}
+void MainScene::addFirstScreen() {
+    if (ModeSelectLayer* layer = ModeSelectLayer::create()) addChild(layer, kScreenZ);
+}
 
 void MainScene::ChangeToMapLayer(int bigLevelIndex, int stage) {
     MapLayer* layer = MapLayer::create();
@@ -45,7 +55,7 @@ void MainScene::ChangeToMapLayer(int bigLevelIndex, int stage) {
     mapLayer = layer;
     layer->initExternDate(bigLevelIndex, stage);
     layer->setTag(kMapLayerTag);
-    addChild(layer, 2);
+    addChild(layer, kScreenZ);
 }
 
 void MainScene::ReStartMapLayer(int bigLevelIndex, int stage) {
@@ -63,10 +73,45 @@ void MainScene::ChangeToModeSelectLayerFromMapLayer(int origin, int value) {
     ChangeToModeSelectLayerFromShopLayer(origin, value, 0);
 }
 
-void MainScene::ChangeToModeSelectLayerFromSmallLayer(int /*bigLevelIndex*/) {}
-void MainScene::ChangeToShopLayer(int /*origin*/, int /*value*/) {}
-void MainScene::ChangeToModeSelectLayerFromShopLayer(int /*origin*/, int /*value*/, int /*next*/) {}
-void MainScene::ChangeToSmallModeSelectLayer(int /*bigLevelIndex*/) {}
+void MainScene::ChangeToModeSelectLayerFromSmallLayer(int bigLevelIndex) {
+    ModeSelectLayer* layer = ModeSelectLayer::create();
+    if (!layer) return;
+    addChild(layer, kScreenZ);
+    layer->setInitMode(bigLevelIndex);
+}
+
+bool MainScene::ChangeToShopLayer(int origin, int value) {
+    eng::Layer* shop = createItemShopLayer(origin, value);
+    if (!shop) return false;
+    addChild(shop, kScreenZ);
+    return true;
+}
+
+void MainScene::ChangeToModeSelectLayerFromShopLayer(int origin, int value, int next) {
+    switch (next) {
+    case 0:
+        if (origin == ShopFromChapters)
+            ChangeToModeSelectLayerFromSmallLayer(value);
+        else if (origin == ShopFromStages)
+            ChangeToSmallModeSelectLayer(value);
+        break;
+    case 1:
+        ChangeToShopLayer(origin, value);
+        break;
+    case 2:
+        if (eng::Layer* shop = createCoinShopLayer(origin, value)) addChild(shop, kScreenZ, kCoinShopTag);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainScene::ChangeToSmallModeSelectLayer(int bigLevelIndex) {
+    SmallLevelSelectScene* layer = SmallLevelSelectScene::create();
+    if (!layer) return;
+    layer->setCurrentMode(bigLevelIndex);
+    addChild(layer, kScreenZ);
+}
 
 void MainScene::ChangeToStartScene() {
     if (mapLayer && mapLayer->parent() == this) removeChild(mapLayer, true);
@@ -75,4 +120,15 @@ void MainScene::ChangeToStartScene() {
     if (isBackMusic) eng::audio::backend().playMusic("sound/bgm_start.ogg", true);
 }
 
-void MainScene::callPayResult(int /*pack*/, int /*route*/, int /*ignored*/) {}
+bool MainScene::callPayResult(int pack, int route, int /*ignored*/) {
+    eng::Node* shop = nullptr;
+    if (route == 2) {
+        if (mapLayer && mapLayer->parent() == this) shop = mapLayer->getChildByTag(kPlayCoinShopTag);
+    } else if (route == 3 || route == 4) {
+        shop = getChildByTag(kCoinShopTag);
+    }
+    CoinPackReceiver* receiver = dynamic_cast<CoinPackReceiver*>(shop);
+    if (!receiver) return false;
+    receiver->buyForPayToDoCallback(pack);
+    return true;
+}

@@ -30,14 +30,26 @@ public:
     void ChangeToMapLayer(int bigLevelIndex, int stage);
     void ReStartMapLayer(int bigLevelIndex, int stage);
 
-    // The other change operations; each is filled in by the screens it opens.
+    // Leaves the play for a selection screen: removes the play layer,
+    // restarts the title music when music is on, then as
+    // ChangeToModeSelectLayerFromShopLayer(origin, value, 0).
     void ChangeToModeSelectLayerFromMapLayer(int origin, int value);
+    // A new chapter selection with big level `bigLevelIndex` in front.
     void ChangeToModeSelectLayerFromSmallLayer(int bigLevelIndex);
-    void ChangeToShopLayer(int origin, int value);
+    // The item shop opened from a selection screen.  False (and nothing
+    // added) when the shop could not be built: the caller then stays.
+    bool ChangeToShopLayer(int origin, int value);
+    // Back from a shop: next 0 returns to the screen of `origin` (3 chapter
+    // selection at row `value`, 4 stage selection of big level `value`), 1
+    // opens the item shop, 2 the coin shop (tag 1002).
     void ChangeToModeSelectLayerFromShopLayer(int origin, int value, int next);
+    // A new stage selection of big level index 0..3.
     void ChangeToSmallModeSelectLayer(int bigLevelIndex);
     void ChangeToStartScene();
-    static void callPayResult(int pack, int route, int ignored);
+    // Hands a paid coin pack to the shop open on the main scene: route 2 the
+    // coin shop inside the play layer (tag 1003), routes 3 and 4 the coin
+    // shop of the selection screens (tag 1002).  True when a shop took it.
+    bool callPayResult(int pack, int route, int ignored);
 
     // The first screen of a new main scene (the chapter selection).
     void addFirstScreen();

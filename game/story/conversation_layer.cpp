@@ -198,5 +198,5 @@ void ConversationLayer::backToModeSelect(int kind) {
         onBack_(kind);
         return;
     }
-    if (MapLayer* play = dynamic_cast<MapLayer*>(parent())) playBackToModeSelect(play, kind);
+    if (MapLayer* play = dynamic_cast<MapLayer*>(parent())) play->callbackBackToModeSelect(kind);
 }

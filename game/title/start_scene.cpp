@@ -234,11 +234,6 @@ void StartScene::menuCloseCallback(eng::Ref* sender) {
     case kStartTag: {
         isClickStart = true;
         if (eng::Scene* main = MainScene::scene()) {
-            // A main scene that came without its first screen gets the
-            // chapter selection here.
-            if (MainScene* layer = mainSceneOf(main)) {
-                if (layer->childrenCount() == 0) flowShowChapterSelection(layer, false, 0);
-            }
             isShowAD = true;
             director.pushScene(main);
         }

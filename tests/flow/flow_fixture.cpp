@@ -97,15 +97,6 @@ eng::Node* FlowFixture::mainNode() const {
 
 MainScene* FlowFixture::mainLayer() const { return dynamic_cast<MainScene*>(mainNode()); }
 
-bool FlowFixture::settlementStarted(const eng::Node* play) {
-    for (eng::Node* child : play->children()) {
-        auto* sprite = dynamic_cast<eng::Sprite*>(child);
-        if (sprite && (sprite->frameName() == "UIf_word_pass_big.png" || sprite->frameName() == "UIf_word_fail_big.png"))
-            return true;
-    }
-    return false;
-}
-
 std::string FlowFixture::storedRecord(int big) const {
     return eng::SettingsStore::shared()->getString(GetBigLevelKeyStr(big), "");
 }

@@ -53,9 +53,6 @@ protected:
     std::size_t drawnFrame(const std::string& frame) const { return recorder.findByFrameName(frame).size(); }
 
     std::string storedRecord(int big) const;
-    // The settlement has started on a play layer: its pass or fail stamp is
-    // down.  (Tests settle a play themselves until the play layer does.)
-    static bool settlementStarted(const eng::Node* play);
 
     eng::RecordingRenderer recorder;
     eng::RecordingAudioBackend* audio = nullptr;

@@ -100,10 +100,6 @@ private:
         case 240:
             if (auto* stages = screenOf<SmallLevelSelectScene>()) press(stages->getChildByTag(4));
             break;
-        case 245:
-            if (mapLayer && !mapLayer->getChildByTag(ConversationLayer::kTag))
-                ConversationLayer::openOnPlayLayer(mapLayer, 1, 4);
-            break;
         case 280:
             if (mapLayer)
                 if (auto* talk = dynamic_cast<ConversationLayer*>(mapLayer->getChildByTag(ConversationLayer::kTag)))
@@ -114,7 +110,6 @@ private:
                 gameState = GameStateRunning;
                 boundingLock = 4;  // two of three collectibles
                 mapLayer->GameWinToDo();
-                playSettle(mapLayer);
             }
             break;
         default:

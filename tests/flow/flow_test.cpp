@@ -61,7 +61,6 @@ TEST_F(FlowFixture, FromTheTitleToTheResultAndOnToTheNextStage) {
     }
     ASSERT_EQ(player.outcome(), dev::Autoplayer::Outcome::Won) << player.report();
     EXPECT_TRUE(logs.contains("game win..."));
-    if (!settlementStarted(play)) playSettle(play);  // until the play layer settles by itself
     seconds(2.3f);
 
     GameCompleteLayer* result = dynamic_cast<GameCompleteLayer*>(play->getChildByTag(GameCompleteLayer::kTag));
@@ -127,7 +126,6 @@ TEST_F(FlowFixture, AScriptedHeadlessRunFromTheTitleWinsStageOneOne) {
         player.onFrame();
     }
     ASSERT_EQ(player.outcome(), dev::Autoplayer::Outcome::Won) << player.report();
-    if (!settlementStarted(play)) playSettle(play);
     platform.stepSeconds(2.3f);
     ASSERT_NE(play->getChildByTag(GameCompleteLayer::kTag), nullptr);
     EXPECT_EQ(storedRecord(1).substr(0, 4), "bddb");

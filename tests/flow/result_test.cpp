@@ -49,14 +49,13 @@ protected:
             play->GameWinToDo();
         else
             play->GameLostToDo();
-        if (!settlementStarted(play)) playSettle(play);
     }
 };
 
 TEST_F(ResultTest, ALossShowsTheFailPicturesAndCannotContinue) {
     MapLayer* play = openPlay(0, 1);
     ASSERT_NE(play, nullptr);
-    GameCompleteLayer* layer = playShowCompleteLayer(play, 1, false, 0, 0, 0, 0);
+    GameCompleteLayer* layer = play->changeToCompleteLayer(1, false, 0, 0, 0, 0);
     frames(1);
     EXPECT_EQ(layer->tag(), 1101);
     EXPECT_EQ(layer->zOrder(), 50);
@@ -93,7 +92,7 @@ TEST_F(ResultTest, StarsAndHeartSitAtTheirDesignPointsAtEitherSize) {
         app = nullptr;
         window(c.window);
         MapLayer* play = openPlay(0, 3);
-        GameCompleteLayer* layer = playShowCompleteLayer(play, 3, true, c.stars, c.hearts, 80, 1200);
+        GameCompleteLayer* layer = play->changeToCompleteLayer(3, true, c.stars, c.hearts, 80, 1200);
         frames(1);
         const float r = c.window.width / c.window.height >= 1.5f ? c.window.height / 640 : c.window.width / 960;
         const float ox = float(int((c.window.width - 960 * r) / 2));
@@ -115,7 +114,7 @@ TEST_F(ResultTest, EachButtonActsOnItsTagAndTheOverlayLeaves) {
     MapLayer* play = openPlay(0, 1);
     for (int tag : {GameCompleteLayer::ReplayButton, GameCompleteLayer::ContinueButton, GameCompleteLayer::ExitButton,
                     GameCompleteLayer::ShopButton}) {
-        GameCompleteLayer* layer = playShowCompleteLayer(play, 1, true, 1, 1, 10, 100);
+        GameCompleteLayer* layer = play->changeToCompleteLayer(1, true, 1, 1, 10, 100);
         eng::RefPtr<GameCompleteLayer> keep(layer);
         std::vector<int> got;
         layer->setButtonHandler([&got](int t) { got.push_back(t); });
@@ -133,7 +132,6 @@ TEST_F(ResultTest, ReplayBuildsAFreshPlayOfTheSameStage) {
     eng::RefPtr<MapLayer> old(play);
     gameState = GameStateRunning;
     play->GameWinToDo();
-    if (!settlementStarted(play)) playSettle(play);
     seconds(2.3f);
     const int earned = DB_GetCoins();
     GameCompleteLayer* layer = overlayOn(play);
@@ -158,7 +156,7 @@ TEST_F(ResultTest, ContinueGoesToTheNextStageAcrossChaptersAndEndsOnTheChapterLi
         app = nullptr;
         window({960, 640});
         MapLayer* play = openPlay(c.big, c.stage);
-        GameCompleteLayer* layer = playShowCompleteLayer(play, currentLevel, true, 1, 1, 10, 100);
+        GameCompleteLayer* layer = play->changeToCompleteLayer(currentLevel, true, 1, 1, 10, 100);
         frames(1);
         tapNode(layer->button(GameCompleteLayer::ContinueButton));
         EXPECT_NE(mapLayer, play);
@@ -172,7 +170,7 @@ TEST_F(ResultTest, ContinueGoesToTheNextStageAcrossChaptersAndEndsOnTheChapterLi
     window({960, 640});
     isBackMusic = true;
     MapLayer* play = openPlay(3, 9);
-    GameCompleteLayer* layer = playShowCompleteLayer(play, 39, true, 1, 1, 10, 100);
+    GameCompleteLayer* layer = play->changeToCompleteLayer(39, true, 1, 1, 10, 100);
     frames(1);
     tapNode(layer->button(GameCompleteLayer::ContinueButton));
     EXPECT_EQ(mainLayer()->getChildByTag(MainScene::kMapLayerTag), nullptr);
@@ -193,7 +191,7 @@ TEST_F(ResultTest, LeavingAPlayForTheSelectionsRestartsTheTitleMusicOnlyWithMusi
         isBackMusic = music;
         audio->stopMusic();
         audio->clearCalls();
-        playBackToModeSelect(play, 4);
+        play->callbackBackToModeSelect(4);
         EXPECT_EQ(mainLayer()->getChildByTag(MainScene::kMapLayerTag), nullptr);
         EXPECT_EQ(audio->count(eng::AudioCall::Kind::PlayMusic, "sound/bgm_start.ogg"), music ? 1u : 0u);
         ASSERT_NE(screen<SmallLevelSelectScene>(), nullptr);
@@ -201,7 +199,7 @@ TEST_F(ResultTest, LeavingAPlayForTheSelectionsRestartsTheTitleMusicOnlyWithMusi
 
         mainLayer()->ChangeToMapLayer(2, 3);
         play = mapLayer;
-        playBackToModeSelect(play, 3);
+        play->callbackBackToModeSelect(3);
         ModeSelectLayer* chapters = screen<ModeSelectLayer>();
         ASSERT_NE(chapters, nullptr);
         EXPECT_EQ(chapters->listView()->frontRow(), 2);
@@ -220,7 +218,7 @@ TEST_F(ResultTest, TheHintIsOneOfTheEightLines) {
 
 TEST_F(ResultTest, ExitReturnsToTheTitle) {
     MapLayer* play = openPlay(1, 2);
-    GameCompleteLayer* layer = playShowCompleteLayer(play, 12, true, 1, 1, 10, 100);
+    GameCompleteLayer* layer = play->changeToCompleteLayer(12, true, 1, 1, 10, 100);
     frames(1);
     tapNode(layer->button(GameCompleteLayer::ExitButton));
     frames(1);

@@ -49,7 +49,7 @@ protected:
         eng::Director::instance().pushScene(scene);
         frames(1);
         for (eng::Node* child : std::vector<eng::Node*>(mainLayer()->children())) mainLayer()->removeChild(child, true);
-        flowShowStageSelection(mainLayer(), m);
+        mainLayer()->ChangeToSmallModeSelectLayer(m);
         frames(1);
         return screen<SmallLevelSelectScene>();
     }
@@ -263,7 +263,7 @@ TEST_F(SelectionTest, BackFromAShopReturnsToTheScreenItWasOpenedFrom) {
     frames(1);
     for (const Case& c : cases) {
         for (eng::Node* child : std::vector<eng::Node*>(mainLayer()->children())) mainLayer()->removeChild(child, true);
-        flowBackFromShop(mainLayer(), c.origin, c.value, 0);
+        mainLayer()->ChangeToModeSelectLayerFromShopLayer(c.origin, c.value, 0);
         frames(1);
         ModeSelectLayer* chapters = screen<ModeSelectLayer>();
         SmallLevelSelectScene* stages = screen<SmallLevelSelectScene>();
@@ -291,7 +291,7 @@ TEST_F(SelectionTest, StoreButtonsHandTheShopTheirOriginAndPlace) {
     EXPECT_TRUE(logs.contains("item shop (3, 2) is not available"));
 
     for (eng::Node* child : std::vector<eng::Node*>(mainLayer()->children())) mainLayer()->removeChild(child, true);
-    flowShowStageSelection(mainLayer(), 1);
+    mainLayer()->ChangeToSmallModeSelectLayer(1);
     frames(1);
     SmallLevelSelectScene* stages = screen<SmallLevelSelectScene>();
     tapNode(stages->getChildByTag(SmallLevelSelectScene::kMenuTag)->getChildByTag(SmallLevelSelectScene::kStoreTag));

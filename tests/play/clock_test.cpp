@@ -9,6 +9,10 @@ TEST_F(PlayFixture, CountdownStartsThePlayAndBlinksTheStartArrow) {
     open(1, 1);
     seconds(1.0f);
     EXPECT_EQ(gameState, GameStateHeld);
+    EXPECT_FALSE(play->getChildByTag(400)) << "no countdown under the comic";
+    skipConversation();
+    seconds(1.0f);
+    EXPECT_EQ(gameState, GameStateHeld);
     EXPECT_TRUE(play->getChildByTag(400)) << "a countdown picture is up";
     seconds(2.3f);
     EXPECT_EQ(gameState, GameStateRunning);

@@ -5,6 +5,7 @@
 #include "engine/ui/atlas_font.h"
 #include "game/shell/layout.h"
 #include "game/shell/main_scene.h"
+#include "game/story/conversation_layer.h"
 
 void PlayFixture::SetUp() {
     eng::files::setContentRoot(PLAY_FIXTURE_CONTENT);
@@ -58,9 +59,15 @@ MapLayer* PlayFixture::open(int big, int small, eng::Size window) {
 
 MapLayer* PlayFixture::openRunning(int big, int small, eng::Size window) {
     open(big, small, window);
+    skipConversation();
     seconds(3.3f);  // 0.7 + 0.7 + 0.8 + 1.0 s of countdown
     EXPECT_EQ(gameState, GameStateRunning);
     return play;
+}
+
+void PlayFixture::skipConversation() {
+    if (auto* talk = dynamic_cast<ConversationLayer*>(play ? play->getChildByTag(ConversationLayer::kTag) : nullptr))
+        talk->menuCloseCallback(talk->skipButton());
 }
 
 void PlayFixture::frames(int n) {

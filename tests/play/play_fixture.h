@@ -27,6 +27,8 @@ protected:
     // Opens and waits out the countdown: the play is running.
     MapLayer* openRunning(int big, int small, eng::Size window = {960, 640});
 
+    // Closes the stage's comic as its skip button does; the countdown starts.
+    void skipConversation();
     void frames(int n);
     void seconds(float s);
     void down(eng::Vec2 p);

@@ -198,6 +198,7 @@ TEST_F(PlayFixture, RestartBuildsAFreshPlayLayer) {
     EXPECT_TRUE(_char);
     EXPECT_EQ(allSpriteMap.count(4013), 1u);
     play = mapLayer;
+    skipConversation();
     seconds(3.3f);
     EXPECT_EQ(gameState, GameStateRunning);
 }

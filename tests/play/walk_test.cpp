@@ -107,7 +107,8 @@ TEST_F(PlayFixture, ExitIsTestedBeforeTheCellAhead) {
     EXPECT_TRUE(logs.contains("game win..."));
     EXPECT_EQ(gameState, GameStateWon);
     EXPECT_EQ(remainingSteps, 19) << "landing on the exit in front of a junction costs nothing";
-    EXPECT_TRUE(logs.contains("play: settlement of stage 1"));
+    frames(140);  // the shake under the stamp, then the result overlay
+    EXPECT_TRUE(logs.contains("changeToCompleteLayer......."));
 }
 
 TEST_F(PlayFixture, WinUnderThePauseOverlayWaitsForContinue) {
@@ -120,7 +121,9 @@ TEST_F(PlayFixture, WinUnderThePauseOverlayWaitsForContinue) {
     waitIdle();
     EXPECT_EQ(gameState, GameStateWon);
     EXPECT_TRUE(isCompleteSuccess);
-    EXPECT_FALSE(logs.contains("play: settlement of stage 1"));
+    frames(140);
+    EXPECT_FALSE(logs.contains("changeToCompleteLayer......."));
     play->callbackGameContinue();
-    EXPECT_TRUE(logs.contains("play: settlement of stage 1"));
+    frames(140);
+    EXPECT_TRUE(logs.contains("changeToCompleteLayer......."));
 }
