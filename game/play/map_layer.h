@@ -9,8 +9,11 @@
 //   map_layer_clock.cpp  play state, countdown, clock, steps, goods pickup
 //   map_layer_settlement.cpp  win, loss, settlement, result overlay, the
 //                        ways out of a play
-//   map_layer_hooks.cpp  the calls into dialogue, tutorial, items, sound and
-//                        pause, filled in by those screens
+//   map_layer_tutorial.cpp  the tutorial of the first stages, item pointers
+//   map_layer_sound.cpp  music and effects
+//   map_layer_items.cpp  the four items and the hint search
+//   map_layer_pause.cpp  the pause overlay and the shops opened in play
+//   map_layer_hooks.cpp  the comic dialogue and the title screen
 //
 // The layer itself is moved to scroll the map; the HUD layer `TopLayer` is
 // always at the negative of that position so its children stay fixed on the
@@ -149,18 +152,28 @@ public:
     // 3: the chapter selection at this chapter; 4: its stage selection.
     void callbackBackToModeSelect(int kind);
 
-    // ---- narrow calls into later screens (map_layer_hooks.cpp) ----
+    // ---- tutorial and item pointers (map_layer_tutorial.cpp) ----
+    void startTutorial();
+    void SetTeaching();
+    // Item pointers: 0 tip, 1 step, 2 time (3 clean for removal only).
     void showClickMeTip(int pointer);
     void removeShowClickMeTip(int pointer);
+
+    // ---- sound (map_layer_sound.cpp) ----
     void PlaySondEffect(int effect);
     void PlaySondEffectTimeAndSteps();
     void playBackgroundMusic();
-    void SetTeaching();
-    void openConversation(int big, int stage);
-    void openPauseLayer();
+
+    // ---- items and the hint search (map_layer_items.cpp) ----
+    // Items in play: 0 tip, 1 step, 2 time, 3 clean.
     void useItem(int item);
+
+    // ---- pause overlay and shops opened in play (map_layer_pause.cpp) ----
+    void openPauseLayer();
+
+    // ---- comic and title (map_layer_hooks.cpp) ----
+    void openConversation(int big, int stage);
     void onPlayLayerEntered();
-    void startTutorial();
 
     // ---- HUD (created by the set-up) ----
     eng::Sprite* pauseButton = nullptr;
