@@ -4,7 +4,7 @@
 //   pelvar --size 1280x800 --scale-factor 2
 //   pelvar --headless --frames 120 --screenshot out.png [--script FILE]
 //   pelvar --gallery                        the engine gallery
-//   pelvar --stage 1-3 [--autoplay --route "4 2 8"]
+//   pelvar --stage 1-3 [--autoplay [--route "4 2 8"]]
 //
 // The command line is a table in options.cpp; the application object the
 // platform starts comes from makeApplication().
@@ -24,6 +24,7 @@
 
 #if PELVAR_WITH_GAME
 #include "game/shell/app_delegate.h"
+#include "app/stage_route.h"
 #include "game/shell/dev_entry.h"
 #endif
 
@@ -43,6 +44,11 @@ Launch makeApplication(const pelvar::AppOptions& o) {
         dev::parseStageArgument(o.stage, so.big, so.small);
         so.autoplay = o.autoplay;
         so.route = o.route;
+        if (so.autoplay && so.route.empty()) {
+            std::string error;
+            so.route = pelvar::solvedRoute(so.big, so.small, error);
+            if (so.route.empty()) std::fprintf(stderr, "pelvar: %s\n", error.c_str());
+        }
         auto app = std::make_unique<dev::StageEntryApp>(so);
         dev::StageEntryApp* raw = app.get();
         l.exitCode = [raw] { return raw->exitCode(); };

@@ -72,7 +72,7 @@ const std::vector<Option>& table() {
              o.stage = v;
              return true;
          }},
-        {"--autoplay", nullptr, "with --stage: play it by taps along --route; exit 0 when won",
+        {"--autoplay", nullptr, "with --stage: play it by taps along --route (default: the solved route); exit 0 when won",
          [](const std::string&, AppOptions& o) { return o.autoplay = true; }},
         {"--route", "\"BITS...\"", "exit bits, one per stop (the stage tool's solve output)",
          [](const std::string& v, AppOptions& o) {
@@ -131,16 +131,16 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
             return false;
         }
     }
+    // An autoplayed stage ends the run itself when the play is decided; the
+    // bound only stops a run that never ends (the longest budget is 30
+    // minutes of play).
+    if (out.headless && out.frames == 0 && out.autoplay) out.frames = 60 * 60 * 35;
     if (out.headless && out.frames == 0) {
         error = "--headless needs --frames N";
         return false;
     }
     if ((out.autoplay || !out.route.empty()) && out.stage.empty()) {
         error = "--autoplay and --route need --stage B-S";
-        return false;
-    }
-    if (out.autoplay && out.route.empty()) {
-        error = "--autoplay needs --route";
         return false;
     }
     if (!out.stage.empty() && out.scene == "gallery") {
