@@ -49,8 +49,9 @@ ScriptParseResult parseHeadlessScript(const std::string& text) {
     };
     while (std::getline(in, raw)) {
         ++lineNo;
-        std::string line = trim(raw);
-        if (line.empty() || line[0] == '#') continue;
+        // A '#' starts a comment, on a line of its own or after a command.
+        std::string line = trim(raw.substr(0, raw.find('#')));
+        if (line.empty()) continue;
         std::istringstream words(line);
         std::vector<std::string> w;
         for (std::string s; words >> s;) w.push_back(s);

@@ -12,7 +12,7 @@
 //   back                           the back key
 //   wait N                         N frames
 //   wait 1.5s                      seconds, rounded to whole frames
-//   # comment, and blank lines
+//   # comment                      alone or after a command; blank lines too
 // Touch and key commands take effect before the next frame; only wait and
 // tap advance frames.  A bad line fails the whole script before anything
 // runs, with "line N: ..." in the error.

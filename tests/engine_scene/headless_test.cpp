@@ -49,7 +49,7 @@ TEST(HeadlessScript, BadLinesAreReportedWithTheirLineNumber) {
 
 TEST(HeadlessScript, ParsesEveryCommandSkippingCommentsAndBlankLines) {
     eng::ScriptParseResult r = eng::parseHeadlessScript(
-        "# a play\n\n  down 10 20\nmove 15.5 20\r\nup 16 21\ntap 480 320\nback\nwait 3\nwait 1.5s\nwait 0s\n");
+        "# a play\n\n  down 10 20\nmove 15.5 20\r\nup 16 21\ntap 480 320  # start\nback\nwait 3\nwait 1.5s\nwait 0s\n");
     ASSERT_TRUE(r.ok) << r.error;
     ASSERT_EQ(r.commands.size(), 8u);
     using K = ScriptCommand::Kind;
