@@ -169,7 +169,20 @@ public:
     void useItem(int item);
 
     // ---- pause overlay and shops opened in play (map_layer_pause.cpp) ----
+    // The pause overlay (z-order 50) at the HUD's position; the play is
+    // already held.
     void openPauseLayer();
+    // The coin shop over the play (tag 1003, z-order 50); false when it
+    // could not be opened.
+    bool changeToShopPayLayer();
+    // A paid coin pack the host reported, for the coin shop open here (tag
+    // 1003); nothing when none is open.
+    void removeShopPayLayerFromThis(int pack);
+    // From the shops and the pause overlay.  a = -1: a shop opened from the
+    // result overlay closes (b 0: the result overlay again) or switches (b 1:
+    // the item shop, b 2: the coin shop).  Otherwise item a was bought: the
+    // four counts are reloaded from the store and shown.
+    void BuyGoodsCallBackByShopLayer(int a, int b);
 
     // ---- comic and title (map_layer_hooks.cpp) ----
     void openConversation(int big, int stage);

@@ -1,15 +1,20 @@
-// The two shops as the other screens open them.
-#include "engine/core/log.h"
+// The two shops as the other screens open them: created, filled with their
+// origin and value, ready to be added by the opener.
 #include "engine/scene/layer.h"
 #include "game/selection/screen_flow.h"
+#include "game/shop/shop_layer.h"
+#include "game/shop/shop_pay_layer.h"
 
-// Until the shops exist the buttons that open them do nothing but say so.
 eng::Layer* createItemShopLayer(int origin, int value) {
-    eng::log("item shop (%d, %d) is not available", origin, value);
-    return nullptr;
+    ShopLayer* shop = ShopLayer::create();
+    if (!shop) return nullptr;
+    shop->setAllCoins(origin, value);
+    return shop;
 }
 
 eng::Layer* createCoinShopLayer(int origin, int value) {
-    eng::log("coin shop (%d, %d) is not available", origin, value);
-    return nullptr;
+    ShopPayLayer* shop = ShopPayLayer::create();
+    if (!shop) return nullptr;
+    shop->setAllCoins(origin, value);
+    return shop;
 }

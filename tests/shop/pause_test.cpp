@@ -1,0 +1,210 @@
+// The pause overlay over a real play: buying items for coins, the caps and
+// the refusals, and the three ways out.
+#include "flow_fixture.h"
+
+#include <set>
+
+#include "engine/audio/audio.h"
+#include "game/overlays/game_complete_layer.h"
+#include "game/overlays/pause_layer.h"
+#include "game/play/map_layer.h"
+#include "game/progress/settings.h"
+#include "game/progress/tables/hint_tables.h"
+#include "game/selection/mode_select_layer.h"
+#include "game/shell/main_scene.h"
+#include "game/shop/shop_message_layer.h"
+
+namespace {
+
+PauseLayer* pauseOn(MapLayer* play) {
+    if (!play) return nullptr;
+    for (eng::Node* child : play->children())
+        if (auto* layer = dynamic_cast<PauseLayer*>(child)) return layer;
+    return nullptr;
+}
+
+ShopMessageLayer* popupOn(eng::Node* node) {
+    if (!node) return nullptr;
+    for (eng::Node* child : node->children())
+        if (auto* popup = dynamic_cast<ShopMessageLayer*>(child)) return popup;
+    return nullptr;
+}
+
+std::vector<int> storedCounts() {
+    int c[4];
+    DB_Get_BuyCounts(c[0], c[1], c[2], c[3]);
+    return {c[0], c[1], c[2], c[3]};
+}
+
+}  // namespace
+
+class PauseTest : public FlowFixture {
+protected:
+    // A play of stage 1-2 with the given balance and item counts, paused
+    // the way the pause button pauses it.
+    PauseLayer* openPaused(int coins, std::vector<int> counts) {
+        launch();
+        DB_Set_Coins(coins);
+        DB_Set_BuyCounts(counts.data());
+        eng::Director::instance().pushScene(MainScene::sceneForStage(0, 2));
+        frames(1);
+        play = mapLayer;
+        if (!play) return nullptr;
+        gameState = GameStateRunning;
+        play->ChangeGameState(GameStateHeld);
+        play->openPauseLayer();
+        frames(1);
+        return pauseOn(play);
+    }
+    MapLayer* play = nullptr;
+};
+
+TEST_F(PauseTest, OverlayCoversThePlayAtTheHudWithBalanceCountsAndPrices) {
+    PauseLayer* pause = openPaused(1234, {3, 0, 7, 99});
+    ASSERT_NE(pause, nullptr);
+    EXPECT_EQ(pause->zOrder(), 50);
+    EXPECT_EQ(pause->position(), TopLayer->position());
+    EXPECT_EQ(pause->coinLabel()->getString(), "1234");
+    const char* counts[4] = {"3", "0", "7", "99"};
+    for (int p = 0; p < 4; ++p) EXPECT_EQ(pause->countLabel(p)->getString(), counts[p]) << p;
+    for (int p = 0; p < 4; ++p) EXPECT_EQ(pause->buyButton(p)->tag(), p);
+    EXPECT_TRUE(logs.contains(std::string("random = ") + std::to_string(pause->hintIndex()) +
+                              ",  messageStr = " + hintLines[pause->hintIndex()]));
+    EXPECT_EQ(pause->hintLabel()->getString(), hintLines[pause->hintIndex()]);
+    EXPECT_GT(drawnPicture("images/pauseLayer/UIb_store_all.png"), 0u);
+    EXPECT_GT(drawnPicture("images/pauseLayer/UIb_continue.png"), 0u);
+}
+
+TEST_F(PauseTest, ExactPriceLeavesZeroCoinsThenTheNextTipIsRefused) {
+    PauseLayer* pause = openPaused(300, {0, 2, 2, 2});
+    ASSERT_NE(pause, nullptr);
+    tapNode(pause->buyButton(0));
+    EXPECT_EQ(DB_GetCoins(), 0);
+    EXPECT_EQ(storedCounts(), (std::vector<int>{1, 2, 2, 2}));
+    EXPECT_EQ(pause->coinLabel()->getString(), "0");
+    EXPECT_EQ(pause->countLabel(0)->getString(), "1");
+    // The play's own count and its HUD label follow at once.
+    EXPECT_EQ(extenSkillCount[0], 1);
+    EXPECT_EQ(play->extenSkillLabels[0]->getString(), "1");
+    EXPECT_EQ(popupOn(pause), nullptr);
+
+    tapNode(pause->buyButton(0));
+    ShopMessageLayer* popup = popupOn(pause);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->textLabel()->getString(), "金币不足，请移至商店购买。");
+    EXPECT_EQ(DB_GetCoins(), 0);
+    EXPECT_EQ(storedCounts(), (std::vector<int>{1, 2, 2, 2}));
+    EXPECT_EQ(pause->countLabel(0)->getString(), "1");
+}
+
+TEST_F(PauseTest, NinetyEightStepsBecomeNinetyNineThenTheItemIsFull) {
+    PauseLayer* pause = openPaused(5000, {0, 98, 0, 0});
+    ASSERT_NE(pause, nullptr);
+    tapNode(pause->buyButton(1));
+    EXPECT_EQ(storedCounts()[1], 99);
+    EXPECT_EQ(DB_GetCoins(), 4500);
+    EXPECT_EQ(play->extenSkillLabels[1]->getString(), "99");
+
+    audio->clearCalls();
+    tapNode(pause->buyButton(1));
+    ShopMessageLayer* popup = popupOn(pause);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->textLabel()->getString(), "道具已满。");
+    EXPECT_EQ(DB_GetCoins(), 4500) << "a full item charges nothing";
+    EXPECT_EQ(storedCounts()[1], 99);
+    EXPECT_EQ(audio->count(eng::AudioCall::Kind::PlayEffect, "sound/bgm_buy.ogg"), 1u)
+        << "the purchase sound plays for a refusal too";
+}
+
+TEST_F(PauseTest, PopupSwallowsTheNextTapAheadOfTheOverlaysButtons) {
+    PauseLayer* pause = openPaused(0, {0, 0, 0, 0});
+    ASSERT_NE(pause, nullptr);
+    tapNode(pause->buyButton(2));
+    ASSERT_NE(popupOn(pause), nullptr);
+    // A tap on Continue only closes the popup: the play stays held.
+    tapNode(pause->continueButton());
+    EXPECT_EQ(popupOn(pause), nullptr);
+    EXPECT_EQ(pauseOn(play), pause);
+    EXPECT_EQ(gameState, GameStateHeld);
+    tapNode(pause->continueButton());
+    EXPECT_EQ(pauseOn(play), nullptr);
+    EXPECT_EQ(gameState, GameStateRunning);
+}
+
+TEST_F(PauseTest, PurchasesStayBoughtWhicheverWayThePlayIsLeft) {
+    for (int exit : {0, 1}) {
+        SCOPED_TRACE(exit == 0 ? "quit" : "restart");
+        TearDown();
+        SetUp();
+        PauseLayer* pause = openPaused(1000, {1, 1, 1, 1});
+        ASSERT_NE(pause, nullptr);
+        tapNode(pause->buyButton(3));
+        tapNode(exit == 0 ? pause->quitButton() : pause->restartButton());
+        frames(2);
+        EXPECT_EQ(DB_GetCoins(), 600);
+        EXPECT_EQ(storedCounts(), (std::vector<int>{1, 1, 1, 2}));
+        if (exit == 0) {
+            EXPECT_NE(screen<ModeSelectLayer>(), nullptr);
+            EXPECT_EQ(screen<MapLayer>(), nullptr);
+        } else {
+            MapLayer* fresh = screen<MapLayer>();
+            ASSERT_NE(fresh, nullptr);
+            EXPECT_NE(fresh, play);
+            EXPECT_EQ(fresh->tag(), 1024);
+            EXPECT_EQ(extenSkillCount[3], 2);
+            EXPECT_EQ(fresh->extenSkillLabels[3]->getString(), "2");
+        }
+    }
+}
+
+TEST_F(PauseTest, ContinueResumesOrSettlesAWinMadeWhileHeld) {
+    PauseLayer* pause = openPaused(0, {0, 0, 0, 0});
+    ASSERT_NE(pause, nullptr);
+    tapNode(pause->continueButton());
+    EXPECT_EQ(gameState, GameStateRunning);
+    EXPECT_EQ(pauseOn(play), nullptr);
+    EXPECT_EQ(audio->count(eng::AudioCall::Kind::PlayEffect, "sound/bgm_click.ogg"), 1u);
+
+    // The hero reaches the exit under the overlay: the win waits for Continue.
+    play->ChangeGameState(GameStateHeld);
+    play->openPauseLayer();
+    frames(1);
+    pause = pauseOn(play);
+    ASSERT_NE(pause, nullptr);
+    play->GameWinToDo();
+    EXPECT_EQ(gameState, GameStateWon);
+    seconds(3);
+    EXPECT_EQ(play->getChildByTag(GameCompleteLayer::kTag), nullptr) << "no settlement under the overlay";
+    tapNode(pause->continueButton());
+    seconds(3);
+    EXPECT_EQ(gameState, GameStateWon);
+    EXPECT_NE(play->getChildByTag(GameCompleteLayer::kTag), nullptr);
+    EXPECT_TRUE(logs.contains("changeToCompleteLayer......."));
+}
+
+TEST_F(PauseTest, ButtonsAreSilentWithSoundEffectsOff) {
+    PauseLayer* pause = openPaused(1000, {0, 0, 0, 0});
+    ASSERT_NE(pause, nullptr);
+    isSoundEffect = false;
+    audio->clearCalls();
+    tapNode(pause->buyButton(0));
+    tapNode(pause->continueButton());
+    EXPECT_EQ(audio->count(eng::AudioCall::Kind::PlayEffect), 0u);
+    EXPECT_EQ(DB_GetCoins(), 700);
+    isSoundEffect = true;
+}
+
+TEST_F(PauseTest, EveryHintLineCanAppear) {
+    launch();
+    eng::Director::instance().pushScene(MainScene::sceneForStage(0, 2));
+    frames(1);
+    std::set<int> seen;
+    for (int k = 0; k < 200 && seen.size() < 8; ++k) {
+        PauseLayer* pause = PauseLayer::create();
+        ASSERT_NE(pause, nullptr);
+        ASSERT_GE(pause->hintIndex(), 0);
+        ASSERT_LT(pause->hintIndex(), hintLineCount);
+        seen.insert(pause->hintIndex());
+    }
+    EXPECT_EQ(seen.size(), 8u);
+}
