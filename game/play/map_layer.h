@@ -160,13 +160,30 @@ public:
     void removeShowClickMeTip(int pointer);
 
     // ---- sound (map_layer_sound.cpp) ----
+    // Event effect n (1..11), once, while effects are on.
     void PlaySondEffect(int effect);
+    // The item's effect (0 tip, 1 step, 2 time, 3 clean), once.
+    void playMenuSoundEffect(int item);
+    void StopALLSondEffect();
+    // Low-time and low-steps warning: at 3 steps left a looping alarm,
+    // otherwise a time warning at 15 and 5 seconds left.
     void PlaySondEffectTimeAndSteps();
+    // Warning upkeep just before an item adds time or steps.
+    void PlaySondEffectTimeAndStepsWhenADD(bool timeAdded, bool stepsAdded);
+    // This big level's tune, looping, while music is on.
     void playBackgroundMusic();
 
-    // ---- items and the hint search (map_layer_items.cpp) ----
-    // Items in play: 0 tip, 1 step, 2 time, 3 clean.
+    // ---- items and the hint search (map_layer_items.cpp, map_layer_hint.cpp) ----
+    // An item button tapped: 0 tip, 1 step, 2 time, 3 clean.
     void useItem(int item);
+    // One item spent: its count less one, its label, all four counts stored.
+    void spendItem(int item);
+    // The message overlay over the play (an item used up, nothing to clean).
+    void showItemMessage(const std::string& text);
+    // Marks red the exit of the junction ahead that starts the shortest
+    // route to the exit (or, while the gate is closed, to the mechanism
+    // item).  Does nothing while the hero walks.  The exit marked, or 0.
+    unsigned tipToGO();
 
     // ---- pause overlay and shops opened in play (map_layer_pause.cpp) ----
     // The pause overlay (z-order 50) at the HUD's position; the play is

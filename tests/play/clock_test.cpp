@@ -2,7 +2,12 @@
 // that opens the gate.
 #include "play_fixture.h"
 
+#include <memory>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/recording_audio.h"
 #include "game/play/rules/grid.h"
+#include "game/progress/settings.h"
 #include "game/shell/layout.h"
 
 TEST_F(PlayFixture, CountdownStartsThePlayAndBlinksTheStartArrow) {
@@ -38,6 +43,10 @@ TEST_F(PlayFixture, ClockShowsZeroOneTickBeforeTheLoss) {
 }
 
 TEST_F(PlayFixture, ClockStopsWhileHeldAndWarnsAtItsMarks) {
+    auto recording = std::make_unique<eng::RecordingAudioBackend>();
+    eng::RecordingAudioBackend* audio = recording.get();
+    std::unique_ptr<eng::AudioBackend> previous = eng::audio::setBackend(std::move(recording));
+    isSoundEffect = true;
     openRunning(1, 1);
     timeSeconds = 21;
     seconds(1);
@@ -50,7 +59,10 @@ TEST_F(PlayFixture, ClockStopsWhileHeldAndWarnsAtItsMarks) {
     play->callbackGameContinue();
     seconds(5);
     EXPECT_EQ(timeSeconds, 15);
-    EXPECT_EQ(logs.count("play: warning sound"), 1u);
+    EXPECT_EQ(audio->count(eng::AudioCall::Kind::PlayEffect, "sound/bgm_countdown_1.ogg"), 1u)
+        << "one time warning at 15 seconds left";
+    eng::Director::instance().reset();
+    eng::audio::setBackend(std::move(previous));
 }
 
 TEST_F(PlayFixture, IdleTipAfterFifteenRunningSeconds) {

@@ -89,7 +89,7 @@ TEST_F(PlayFixture, ItemBarTouchesUseItemsOrFallThroughAsMapTaps) {
     openRunning(1, 1);
     tap({50, 40});  // the tip button
     frames(1);
-    EXPECT_TRUE(logs.contains("play: item 0 used"));
+    EXPECT_EQ(timeToShowTip, 15000) << "the tip button was served: the idle hint is parked";
     EXPECT_FALSE(_char->isBussy());
 
     // Starts on the bar outside the buttons, moves far: no scroll, and the

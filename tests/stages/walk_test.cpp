@@ -224,6 +224,20 @@ TEST(Hint, FewestJunctionsWinsAndUnreachableTargetsEnd) {
     });
     rules::HintTarget target;
     EXPECT_EQ(rules::hintExit(0, 0, 1, target, g.data()), 4u);
+    // The play logs whether the route was found by an exit's own forced
+    // path or only from a junction further on.
+    EXPECT_TRUE(rules::hintRoute(0, 0, 1, target, g.data()).firstLayer);
+    const std::vector<int> behind = gridFromRows({
+        {".", ".", "64|64|64|64"},
+        {"0|0|0|0", "0|0|0|4", "0|0|0|6"},
+    });
+    const rules::HintRoute later = rules::hintRoute(0, 0, 1, target, behind.data());
+    EXPECT_EQ(later.bit, 4u);
+    EXPECT_FALSE(later.firstLayer);
+    const rules::HintRoute direct = rules::hintRoute(0, 1, 1, target, hintGrid().data());
+    EXPECT_EQ(direct.bit, 2u);
+    EXPECT_TRUE(direct.firstLayer);
+    EXPECT_EQ(rules::hintRoute(0, 0, 2, target, g.data()).bit, 0u);
 
     // A cycle of junctions with no target anywhere: the search still ends.
     const std::vector<int> ring = gridFromRows({

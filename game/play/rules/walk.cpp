@@ -268,16 +268,20 @@ bool searchNext(int& x, int& y, int& s, int& b, const HintTarget& target, const 
 }
 
 unsigned hintExit(int x, int y, int facing, const HintTarget& target, const int* grid) {
+    return hintRoute(x, y, facing, target, grid).bit;
+}
+
+HintRoute hintRoute(int x, int y, int facing, const HintTarget& target, const int* grid) {
     const CellAhead f = lookingAt(x, y, facing);
     const unsigned possible = unsigned(sideValue(f.x, f.y, f.entrySide, grid));
     std::map<unsigned, unsigned> frontier;
     std::set<unsigned> seen;
-    if (possible & (SIDE_VALUE_WALL | SIDE_VALUE_START | SIDE_VALUE_EXIT)) return 0;
+    if (possible & (SIDE_VALUE_WALL | SIDE_VALUE_START | SIDE_VALUE_EXIT)) return {};
     for (int d = 0; d < 4; ++d) {
         int b = exitBitOfDirection(d);
         if (!(possible & unsigned(b))) continue;
         int cx = f.x, cy = f.y, cs = f.entrySide;
-        if (searchNext(cx, cy, cs, b, target, grid)) return unsigned(exitBitOfDirection(d));
+        if (searchNext(cx, cy, cs, b, target, grid)) return {unsigned(exitBitOfDirection(d)), true};
         frontier.emplace(junctionKey(cx, cy, cs), unsigned(exitBitOfDirection(d)));
     }
     while (!frontier.empty()) {
@@ -292,13 +296,13 @@ unsigned hintExit(int x, int y, int facing, const HintTarget& target, const int*
                 int b = exitBitOfDirection(d);
                 if (!(v & b)) continue;
                 int cx = jx, cy = jy, cs = js;
-                if (searchNext(cx, cy, cs, b, target, grid)) return first;
+                if (searchNext(cx, cy, cs, b, target, grid)) return {first, false};
                 if (inGrid(cx, cy)) next.emplace(junctionKey(cx, cy, cs), first);
             }
         }
         frontier.swap(next);
     }
-    return 0;
+    return {};
 }
 
 }  // namespace rules

@@ -148,4 +148,13 @@ bool searchNext(int& x, int& y, int& s, int& b, const HintTarget& target, const 
 // searched again, so the search always ends.
 unsigned hintExit(int x, int y, int facing, const HintTarget& target, const int* grid = _map);
 
+// The same search, telling also whether the route was found from the
+// junction ahead itself (its first exit's forced path reaches the target)
+// or only from a later layer of junctions.
+struct HintRoute {
+    unsigned bit = 0;         // the first exit to take; 0 when there is none
+    bool firstLayer = false;  // found by the first exit's own forced path
+};
+HintRoute hintRoute(int x, int y, int facing, const HintTarget& target, const int* grid = _map);
+
 }  // namespace rules
