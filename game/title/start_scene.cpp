@@ -14,6 +14,7 @@
 #include "game/selection/screen_flow.h"
 #include "game/shell/layout.h"
 #include "game/shell/main_scene.h"
+#include "game/story/about_layer.h"
 
 std::atomic<bool> isShowAD{false};
 bool isClickStart = false;
@@ -94,6 +95,14 @@ bool StartScene::init() {
 
     if (eng::LayerColor* white = eng::LayerColor::create(eng::Color4B(255, 255, 255, 255))) addChild(white, 0);
     buildBackground();
+    startDrifts();
+    // The balls fall from just above the window to the ground line of the
+    // grass in eight seconds.
+    ballStartY_ = win_.height + 1;
+    ballFloorY_ = 0.171875f * win_.height;
+    ballFall_ = ballStartY_ - ballFloorY_;
+    ballStep_ = ballFall_ / (ballFallTime_ * 0.5f);
+    startOrStopJiecaoBallAnimation(true);
     buildMenu();
 
     if (isBackMusic) eng::audio::backend().playMusic(kTitleMusic, true);
@@ -110,6 +119,8 @@ void StartScene::buildBackground() {
     if (eng::Sprite* grass = addSprite(this, "images/start/UIg_background_grass.png", {0, 0}, {0, 0}, 1)) {
         grass->setScaleX(s_);
         grass->setScaleY(H / grass->contentSize().height);
+        grass_ = grass;
+        grassWidth_ = grass->contentSize().width;
     }
     if (eng::Sprite* flower = addSprite(this, "images/start/UIg_background_flower.png", {0, 0}, {0, 0}, 3)) {
         flower->setScale(s_);
@@ -125,7 +136,10 @@ void StartScene::buildBackground() {
                                    "images/start/UIg_background_cloud02.png",
                                    "images/start/UIg_background_cloud03.png"};
     for (int i = 0; i < 3; ++i)
-        if (eng::Sprite* cloud = addSprite(this, clouds[i], {0, 0}, cloudPos[i], 0)) cloud->setScale(s_);
+        if (eng::Sprite* cloud = addSprite(this, clouds[i], {0, 0}, cloudPos[i], 0)) {
+            cloud->setScale(s_);
+            clouds_[i] = cloud;
+        }
 
     // The house, its six frames looping; the title stands on its right edge.
     float houseRight = 0.022916667f * W;
@@ -148,6 +162,7 @@ void StartScene::buildBackground() {
             houseRight = house->position().x + house->contentSize().width * s_;
         }
     }
+    houseRight_ = houseRight;
     if (eng::Sprite* title =
             addSprite(this, "images/start/UIg_background_title.png", {0, 0}, {houseRight, 0.565625f * H}, 3)) {
         title->setScale(s_);
@@ -243,11 +258,11 @@ void StartScene::menuCloseCallback(eng::Ref* sender) {
         openItemShop();
         break;
     case kHelpTag:
-        if (eng::Scene* pages = createInfoPageScene({"images/start/UIe_help1.png", "images/start/UIe_help2.png"}))
+        if (eng::Scene* pages = AboutLayer::scene({"images/start/UIe_help1.png", "images/start/UIe_help2.png"}, 2))
             director.pushScene(pages);
         break;
     case kAboutTag:
-        if (eng::Scene* pages = createInfoPageScene({"images/start/UIg_help_staff.png"})) director.pushScene(pages);
+        if (eng::Scene* pages = AboutLayer::scene({"images/start/UIg_help_staff.png"}, 1)) director.pushScene(pages);
         break;
     case kMoreGamesTag:
         MoreGame();
@@ -317,3 +332,19 @@ void StartScene::MoreGame() {
 }
 
 void StartScene::keyBackClicked() { eng::Director::instance().end(); }
+
+void StartScene::onEnter() {
+    eng::Layer::onEnter();
+    // The first entry follows creation, which started everything already.
+    if (entered_) {
+        schedule([this](float dt) { movingGrass(dt); }, 1.0f, "movingGrass");
+        if (!ballsRunning_) startOrStopJiecaoBallAnimation(true);
+    }
+    entered_ = true;
+}
+
+void StartScene::onExit() {
+    unschedule("movingGrass");
+    startOrStopJiecaoBallAnimation(false);
+    eng::Layer::onExit();
+}

@@ -4,11 +4,20 @@
 // sets the sound switches from the saved setting, preloads the sheets and
 // effects later screens use and starts the title music.  Start pushes the
 // main scene on top of the title; popping it brings the title back.
+//
+// While it waits the title keeps moving (start_scene_animations.cpp): an
+// endless grass strip scrolls left, three clouds drift and are replaced at
+// random when they leave, and three mascot balls (JiecaoBallSprite) fall
+// from above the window and are replaced when they land.  A tapped ball
+// drops to the ground knocked out and releases a coin that floats up; when
+// the coin has finished floating the balance grows by one.  Every random
+// choice comes from lrand48, so a seeded run repeats.
 #pragma once
 
 #include <atomic>
 
 #include "engine/scene/layer.h"
+#include "engine/scene/sprite.h"
 #include "engine/ui/menu.h"
 
 // Reported to the host by the advertisement query: set once the player has
@@ -33,6 +42,10 @@ public:
     static constexpr int kSoundTag = 6;
     static constexpr int kStartTag = 8;
     static constexpr int kAboutTag = 9;
+    // The falling balls; a ball's coin takes the ball's tag + 10.
+    static constexpr int kFirstBallTag = 700;
+    static constexpr int kBallCount = 3;
+    static constexpr int kCoinTagOffset = 10;
 
     // A scene (tag 900) holding the title layer (tag 901).
     static eng::Scene* scene();
@@ -51,6 +64,36 @@ public:
     // Ends the application at once.
     void keyBackClicked() override;
 
+    // Coming back on screen restarts the drifts and, if none run, three
+    // fresh balls; leaving stops the drifts and removes the balls and any
+    // coin still floating (its coin is not credited).
+    void onEnter() override;
+    void onExit() override;
+
+    // ---- animations (start_scene_animations.cpp) ----
+    // Grass and cloud upkeep, every second while on screen.
+    void movingGrass(float dt);
+    // True: three new falling balls; false: removes balls and coins.
+    void startOrStopJiecaoBallAnimation(bool start);
+    // A tapped ball drops to the floor knocked out.
+    void jiecaoClick(eng::Node* ball);
+    // The dropped ball landed: coin, sound, fade-out.
+    void jiecaoDieCallBack(eng::Node* ball);
+    // Replaces a ball that landed or faded by a new falling one.
+    void jiecaoCancel(eng::Node* ball);
+    // The coin finished floating: one coin more.
+    void coinDestroy(eng::Node* coin);
+    // Sideways drift of a fall that starts at x for a ball w wide.
+    float getJiecaoDeltaX(float width, float x);
+
+    eng::Sprite* grass() const { return grass_; }
+    eng::Sprite* grassFollower() const { return hasGrassFollower_ ? grassFollower_ : nullptr; }
+    eng::Sprite* cloud(int i) const { return i >= 0 && i < 3 ? clouds_[i] : nullptr; }
+    float houseRight() const { return houseRight_; }
+    float ballStartY() const { return ballStartY_; }
+    float ballFloorY() const { return ballFloorY_; }
+    bool ballsRunning() const { return ballsRunning_; }
+
     bool settingsOpen() const { return settingsOpen_; }
     eng::Menu* menu() const { return menu_; }
 
@@ -66,4 +109,25 @@ private:
     eng::Menu* menu_ = nullptr;
     eng::MenuItemImage* soundItem_ = nullptr;
     eng::Node* banner_ = nullptr;
+
+    // ---- animations ----
+    void startDrifts();
+    // A new falling ball with that tag, starting e points above the start
+    // height (and falling that much further).
+    void addFallingBall(int tag, float extraHeight);
+    float random01() const;
+    eng::Sprite* grass_ = nullptr;
+    eng::Sprite* grassFollower_ = nullptr;
+    bool hasGrassFollower_ = false;
+    float grassWidth_ = 0;  // unscaled
+    float grassStep_ = 20;
+    eng::Sprite* clouds_[3] = {nullptr, nullptr, nullptr};
+    float houseRight_ = 0;
+    float ballStartY_ = 0;    // H + 1
+    float ballFloorY_ = 0;    // 0.171875 H
+    float ballFall_ = 0;      // start - floor
+    float ballFallTime_ = 8;  // seconds from the start height to the floor
+    float ballStep_ = 0;      // fall / (8 * 0.5)
+    bool ballsRunning_ = false;
+    bool entered_ = false;
 };

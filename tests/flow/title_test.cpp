@@ -123,10 +123,11 @@ TEST_F(FlowFixture, StartOpensTheChapterSelectionAndSetsTheAdvertisementFlagForG
     EXPECT_TRUE(isShowAD);
 }
 
-TEST_F(FlowFixture, ShopAndInfoButtonsLeaveTheTitleUsableWhileThoseScreensAreMissing) {
+// The info pages have tests of their own (tests/title).
+TEST_F(FlowFixture, ShopButtonLeavesTheTitleUsableWhileTheShopIsMissing) {
     launch();
     StartScene* t = title();
-    for (int tag : {StartScene::kShopTag, StartScene::kHelpTag, StartScene::kAboutTag}) {
+    for (int tag : {StartScene::kShopTag}) {
         tapNode(item(t, tag));
         EXPECT_EQ(title(), t) << "tag " << tag;
         EXPECT_TRUE(t->menu()->isEnabled()) << "tag " << tag;
