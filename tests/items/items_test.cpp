@@ -2,6 +2,7 @@
 // stores, the messages when there is nothing to use, and the hint arrow.
 #include <vector>
 
+#include "engine/resources/sprite_frame.h"
 #include "game/play/rules/grid.h"
 #include "game/progress/settings.h"
 #include "items_fixture.h"
@@ -61,9 +62,15 @@ TEST_F(ItemsFixture, AnItemUsedUpShowsTheMessageAndChangesNothing) {
 TEST_F(ItemsFixture, TipWithNoneLeftStillParksTheIdleHintAndHidesItsPointer) {
     storeCounts(0, 3, 3, 3);
     openRunning(1, 1);
+    // The fixture sheet has no pointer hand: lend it one so the pointer shows.
+    for (const char* name : {"UIb_dianwo01.png", "UIb_dianwo02.png"})
+        eng::SpriteFrameCache::instance().addSpriteFrame(
+            eng::SpriteFrame::createWithFile("images/mapLayer/UIb_tip.png", eng::Rect(0, 0, 80, 80)), name);
     seconds(15.1f);
     ASSERT_TRUE(logs.contains("show tip"));
-    timeToShowTip = 4;  // as if the pointer had just been shown again
+    ASSERT_NE(TopLayer, nullptr);
+    ASSERT_NE(TopLayer->getChildByTag(201), nullptr) << "the tip pointer is up";
+    timeToShowTip = 4;  // as if the idle hint were about to come again
     tapItem(0);
     EXPECT_EQ(messages(), kUsedUp);
     EXPECT_EQ(timeToShowTip, 15000);
@@ -135,6 +142,20 @@ TEST_F(ItemsFixture, TipPointsAtTheMechanismWhileTheGateIsClosedThenAtTheExit) {
     tapItem(0);
     EXPECT_TRUE(isRed(arrowOf(kJunction, 2))) << "up, to the exit, now the gate is open";
     EXPECT_EQ(storedCounts()[0], 0);
+}
+
+TEST_F(ItemsFixture, TipWithNoChoiceAheadMarksNothingAndIsStillSpent) {
+    // Facing back down the corridor: the cell ahead is plain floor, there is
+    // no junction to show a way from.  The item is spent as for any hint.
+    storeCounts(1, 0, 0, 0);
+    openRunning(1, 1);
+    placeHero(3, 1, 3);
+    frames(1);
+    tapItem(0);
+    EXPECT_EQ(redArrows(), 0);
+    EXPECT_FALSE(logs.contains("firstSearch.......GOT IT......:2"));
+    EXPECT_EQ(storedCounts()[0], 0);
+    EXPECT_EQ(gameState, GameStateRunning);
 }
 
 TEST_F(ItemsFixture, TipWhileTheHeroWalksDoesNothingAndSpendsNothing) {
