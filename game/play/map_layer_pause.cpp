@@ -12,6 +12,7 @@ constexpr int kCoinShopTag = 1003;
 }  // namespace
 
 void MapLayer::openPauseLayer() {
+    eng::log("play: pause overlay");
     PauseLayer* layer = PauseLayer::create();
     if (!layer) {
         // Without the overlay nothing could resume the play.
