@@ -24,6 +24,9 @@
 
 namespace {
 
+eng::OffscreenSdlPlatform* platform = nullptr;
+std::string outPrefix, outSuffix;
+
 StartScene* titleLayer() {
     eng::Scene* running = eng::Director::instance().runningScene();
     return running ? dynamic_cast<StartScene*>(running->getChildByTag(StartScene::kLayerTag)) : nullptr;
@@ -59,31 +62,41 @@ private:
             return;
         }
         StartScene* title = titleLayer();
-        switch (frame_) {
-        case 300:  // the lowest ball still in the sky gets knocked out
-            if (title) {
-                const JiecaoBallSprite* pick = nullptr;
-                for (int i = 0; i < StartScene::kBallCount; ++i) {
-                    auto* b = dynamic_cast<JiecaoBallSprite*>(title->getChildByTag(StartScene::kFirstBallTag + i));
-                    const float H = eng::Director::instance().winSize().height;
-                    if (b && b->position().y > 0.45f * H && b->position().y < 0.8f * H &&
-                        (!pick || b->position().y < pick->position().y))
-                        pick = b;
+        // The knocked-out ball, dropping, landed with its coin, coin floating.
+        if (tappedAt_ > 0 && platform)
+            for (const auto& [after, name] : {std::pair<int, const char*>{6, "knocked"}, {40, "landed"}, {90, "coin"}})
+                if (frame_ == tappedAt_ + after) platform->saveScreenshot(outPrefix + "title-" + name + outSuffix);
+        // From the fourth second on, the first ball in the sky that will not
+        // land behind the start button gets knocked out.
+        if (title && tappedAt_ == 0 && frame_ >= 240 && frame_ < 900) {
+            const eng::Size win = eng::Director::instance().winSize();
+            eng::Node* start = title->menu()->getChildByTag(StartScene::kStartTag);
+            const float startLeft = start ? start->position().x : 0;
+            const float startRight = start ? startLeft + start->contentSize().width * start->scaleX() : 0;
+            for (int i = 0; i < StartScene::kBallCount; ++i) {
+                auto* b = dynamic_cast<JiecaoBallSprite*>(title->getChildByTag(StartScene::kFirstBallTag + i));
+                if (!b || b->isUsed()) continue;
+                const float x = b->position().x, w = b->contentSize().width * b->scaleX();
+                const bool clear = x + w < startLeft || x > startRight || frame_ > 840;
+                if (clear && b->position().y > 0.4f * win.height && b->position().y < 0.75f * win.height) {
+                    press(b);
+                    tappedAt_ = frame_;
+                    return;
                 }
-                press(pick);
             }
-            break;
-        case 400:
+        }
+        switch (frame_) {
+        case 1000:
             if (title) press(title->menu()->getChildByTag(StartScene::kHelpTag));
             break;
-        case 420:
-        case 440:
+        case 1020:
+        case 1040:
             pressAt({20, 20});
             break;
-        case 460:
+        case 1060:
             if (title) press(title->menu()->getChildByTag(StartScene::kAboutTag));
             break;
-        case 480:
+        case 1080:
             pressAt({20, 20});
             break;
         default:
@@ -93,6 +106,7 @@ private:
 
     eng::RefPtr<eng::Node> driver_;
     int frame_ = 0;
+    int tappedAt_ = 0;
     bool holding_ = false;
     eng::Vec2 held_;
 };
@@ -120,19 +134,23 @@ int main(int argc, char** argv) {
     eng::OffscreenConfig c;
     c.widthPoints = w;
     c.heightPoints = h;
-    c.frames = 500;
+    c.frames = 1100;
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
     const std::pair<int, const char*> shots[] = {
-        {2, "title-start"},  {180, "title-3s"},    {330, "title-knocked"}, {375, "title-coin"},
-        {410, "help-1"},     {430, "help-2"},      {450, "title-back"},    {470, "about"},
-        {495, "title-after-about"},
+        {2, "title-start"},  {180, "title-3s"},
+        {1010, "help-1"},    {1030, "help-2"},     {1050, "title-back"},   {1070, "about"},
+        {1095, "title-after-about"},
     };
     for (const auto& [frame, name] : shots)
         c.screenshotsAt.emplace_back(std::uint64_t(frame), out + "/" + name + "-" + size + ".png");
+    outPrefix = out + "/";
+    outSuffix = "-" + size + ".png";
     ShotApp app;
-    eng::OffscreenSdlPlatform platform(c);
-    const int rc = platform.run(app);
-    if (rc != 0) std::fprintf(stderr, "title-screenshots: %s (exit %d)\n", platform.error().c_str(), rc);
+    eng::OffscreenSdlPlatform offscreen(c);
+    platform = &offscreen;
+    const int rc = offscreen.run(app);
+    if (rc != 0) std::fprintf(stderr, "title-screenshots: %s (exit %d)\n", offscreen.error().c_str(), rc);
+    platform = nullptr;
     eng::Director::instance().reset();
     eng::SettingsStore::setShared(nullptr);
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((db + suffix).c_str());
