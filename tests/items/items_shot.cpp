@@ -1,8 +1,9 @@
-// items-screenshot OUT.png [WxH] [B-S]: a play with a hinted (red) arrow,
-// drawn with the GL ES renderer offscreen.  The comic is skipped, the hero
-// walks on by himself to the first junction, the hint search marks its way
-// there, and the last frame is written as PNG.  Stage 1-5 by default (no
-// tutorial on it).
+// items-screenshot OUT.png [WxH] [B-S] [message]: a play with a hinted
+// (red) arrow, drawn with the GL ES renderer offscreen.  The comic is
+// skipped, the hero walks on by himself to the first junction, the hint
+// search marks its way there, and the last frame is written as PNG.  Stage
+// 1-5 by default (no tutorial on it).  With "message" the used-up message
+// is shown over it too.
 #include <cstdio>
 #include <string>
 
@@ -20,7 +21,7 @@ namespace {
 
 class HintShotApp : public eng::Application {
 public:
-    HintShotApp(int big, int small) : big_(big), small_(small) {}
+    HintShotApp(int big, int small, bool message) : big_(big), small_(small), message_(message) {}
     bool applicationDidFinishLaunching() override {
         eng::Scene* scene = dev::openStagePlay(big_, small_);  // runs it
         if (!scene) return false;
@@ -46,6 +47,7 @@ private:
         if (rules::countExitBits(v) >= 2 && !(v & 0xE0u)) {
             marked_ = play->tipToGO() != 0;
             if (!marked_) std::fprintf(stderr, "items-screenshot: no hint at (%d, %d)\n", a.x, a.y);
+            if (message_) play->showItemMessage("道具不足，请暂停游戏购买。");
             return;
         }
         // Not at a choice yet: take the one exit there is.
@@ -59,6 +61,7 @@ private:
     }
 
     int big_, small_;
+    bool message_;
     bool marked_ = false;
 };
 
@@ -85,7 +88,7 @@ int main(int argc, char** argv) {
     config.heightPoints = h;
     config.frames = 600;
     config.screenshot = argv[1];
-    HintShotApp app(big, small);
+    HintShotApp app(big, small, argc > 4 && std::string(argv[4]) == "message");
     eng::OffscreenSdlPlatform platform(config);
     const int rc = platform.run(app);
     if (rc != 0) std::fprintf(stderr, "items-screenshot: %s\n", platform.error().c_str());

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/resources/sprite_frame.h"
+#include "game/story/message_layer.h"
 #include "game/play/rules/grid.h"
 #include "game/progress/settings.h"
 #include "items_fixture.h"
@@ -252,5 +253,25 @@ TEST_F(ItemsFixture, CountsAreReadFromTheStoreWhenThePlayStarts) {
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(extenSkillCount[i], 4 - i);
         EXPECT_EQ(play->extenSkillLabels[i]->getString(), shown[i]);
+    }
+}
+
+TEST_F(ItemsFixture, TheMessageCoversTheWindowWhereverTheMapIsScrolled) {
+    storeCounts(0, 0, 0, 0);
+    openRunning(1, 1);
+    down({600, 400});
+    frames(1);
+    move({400, 250});
+    frames(1);
+    up({400, 250});
+    frames(1);
+    ASSERT_NE(play->position(), eng::Vec2(0, 0)) << "the drag scrolled the map";
+    tapItem(0);
+    ASSERT_EQ(messageCount(), 1);
+    for (eng::Node* child : play->children()) {
+        if (!dynamic_cast<MessageLayer*>(child)) continue;
+        EXPECT_EQ(child->position(), TopLayer->position());
+        EXPECT_EQ(child->position() + play->position(), eng::Vec2(0, 0)) << "at the window's origin";
+        EXPECT_EQ(child->zOrder(), 50);
     }
 }
