@@ -91,6 +91,8 @@ TEST_F(PlayFixture, ItemBarTouchesUseItemsOrFallThroughAsMapTaps) {
     frames(1);
     EXPECT_EQ(timeToShowTip, 15000) << "the tip button was served: the idle hint is parked";
     EXPECT_FALSE(_char->isBussy());
+    tap({480, 320});  // with no tip left it told so in a message; any tap closes that
+    frames(1);
 
     // Starts on the bar outside the buttons, moves far: no scroll, and the
     // release counts as a tap right of the cell ahead.
