@@ -13,6 +13,7 @@
 #include "game/selection/mode_select_layer.h"
 #include "game/shell/main_scene.h"
 #include "game/shop/shop_message_layer.h"
+#include "game/story/conversation_layer.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ protected:
         frames(1);
         play = mapLayer;
         if (!play) return nullptr;
+        // The stage's comic is over: the play is under way.
+        play->removeChildByTag(ConversationLayer::kTag, true);
         gameState = GameStateRunning;
         play->ChangeGameState(GameStateHeld);
         play->openPauseLayer();
@@ -207,4 +210,49 @@ TEST_F(PauseTest, EveryHintLineCanAppear) {
         seen.insert(pause->hintIndex());
     }
     EXPECT_EQ(seen.size(), 8u);
+}
+
+TEST_F(PauseTest, ThePlayUnderneathHearsNoTouch) {
+    PauseLayer* pause = openPaused(1000, {0, 0, 0, 0});
+    ASSERT_NE(pause, nullptr);
+    const std::size_t clicks = logs.count("pause area clicked");
+    tapNode(play->pauseButton);
+    EXPECT_EQ(pauseOn(play), pause);
+    tapNode(play->tipButton);
+    EXPECT_EQ(pauseOn(play), pause);
+    EXPECT_EQ(logs.count("pause area clicked"), clicks);
+    int overlays = 0;
+    for (eng::Node* child : play->children()) overlays += dynamic_cast<PauseLayer*>(child) != nullptr;
+    EXPECT_EQ(overlays, 1);
+    EXPECT_EQ(gameState, GameStateHeld);
+}
+
+TEST_F(PauseTest, PanelAndExitsSitAtTheirDesignPointsAtEitherSize) {
+    struct Case {
+        eng::Size window;
+        float r;
+    };
+    for (const Case c : {Case{{960, 640}, 1.0f}, Case{{1920, 1080}, 1.6875f}, Case{{1024, 768}, 1024.0f / 960}}) {
+        SCOPED_TRACE(c.window.width);
+        TearDown();
+        SetUp();
+        window(c.window);
+        PauseLayer* pause = openPaused(0, {0, 0, 0, 0});
+        ASSERT_NE(pause, nullptr);
+        const float W = c.window.width, H = c.window.height;
+        const float xS = W * 0.76875f;
+        const int xL = int((xS - 738 * c.r) / 2);
+        const int yB = int((H - 640 * c.r) / 2);
+        const int xR = int((W - xS - 222 * c.r) / 2);
+        EXPECT_NEAR(pause->continueButton()->position().x, W - xR - 26 * c.r, 0.01f);
+        EXPECT_NEAR(pause->continueButton()->position().y, yB + 334 * c.r, 0.01f);
+        EXPECT_NEAR(pause->quitButton()->position().y, yB + 44 * c.r, 0.01f);
+        const float B[4] = {62, 218, 376, 538};
+        for (int p = 0; p < 4; ++p) {
+            EXPECT_NEAR(pause->buyButton(p)->position().x, xL + B[p] * c.r, 0.01f) << p;
+            EXPECT_NEAR(pause->buyButton(p)->position().y, yB + 254 * c.r, 0.01f) << p;
+        }
+        EXPECT_NEAR(pause->coinLabel()->position().x, xL + 104 * c.r, 0.01f);
+        EXPECT_NEAR(pause->countLabel(3)->position().x, xL + 412 * c.r + 272 * c.r, 0.01f);
+    }
 }
