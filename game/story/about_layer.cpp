@@ -93,6 +93,9 @@ void AboutLayer::showPage(int index) {
 
 void AboutLayer::menuCallback(eng::Ref* sender) {
     (void)sender;
+    // Closed already, the scene leaves at the next frame: a second tap in
+    // the meantime must not pop the title as well (that would end the game).
+    if (currentPage_ >= pageCount_) return;
     if (isSoundEffect) eng::audio::backend().playEffect(kClick, false);
     ++currentPage_;
     if (currentPage_ >= pageCount_) {

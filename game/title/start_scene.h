@@ -15,6 +15,7 @@
 #pragma once
 
 #include <atomic>
+#include <vector>
 
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
@@ -86,8 +87,11 @@ public:
     // Sideways drift of a fall that starts at x for a ball w wide.
     float getJiecaoDeltaX(float width, float x);
 
+    // The strip in front, and the strips that follow it to its right (one
+    // at most on windows no wider than a strip, more on wider ones).
     eng::Sprite* grass() const { return grass_; }
-    eng::Sprite* grassFollower() const { return hasGrassFollower_ ? grassFollower_ : nullptr; }
+    eng::Sprite* grassFollower() const { return hasGrassFollower_ ? grassFollowers_.front() : nullptr; }
+    const std::vector<eng::Sprite*>& grassFollowers() const { return grassFollowers_; }
     eng::Sprite* cloud(int i) const { return i >= 0 && i < 3 ? clouds_[i] : nullptr; }
     float houseRight() const { return houseRight_; }
     float ballStartY() const { return ballStartY_; }
@@ -115,9 +119,13 @@ private:
     // A new falling ball with that tag, starting e points above the start
     // height (and falling that much further).
     void addFallingBall(int tag, float extraHeight);
-    float random01() const;
+    // lrand48() / 2^31, in [0, 1).
+    double random01() const;
+    // Adds follower strips while the right end of the last strip is about
+    // to show; each new one gets a move of this second.
+    void ensureGrassFollowers();
     eng::Sprite* grass_ = nullptr;
-    eng::Sprite* grassFollower_ = nullptr;
+    std::vector<eng::Sprite*> grassFollowers_;  // left to right, children of the title
     bool hasGrassFollower_ = false;
     float grassWidth_ = 0;  // unscaled
     float grassStep_ = 20;

@@ -46,10 +46,32 @@ void runForeverAnimation(eng::Node* node) {
 
 }  // namespace
 
-float StartScene::random01() const { return float(double(lrand48()) / 2147483648.0); }
+double StartScene::random01() const { return double(lrand48()) / 2147483648.0; }
+
+void StartScene::ensureGrassFollowers() {
+    if (!grass_) return;
+    const float stripWidth = grassWidth_ * s_;
+    for (;;) {
+        const eng::Sprite* last = grassFollowers_.empty() ? grass_ : grassFollowers_.back();
+        const float end = last->position().x + stripWidth;
+        if (win_.width + grassStep_ < end) return;
+        eng::Sprite* next = eng::Sprite::create(kGrass);
+        if (!next) return;
+        next->setAnchorPoint({0, 0});
+        next->setPosition(end, 0);
+        next->setScaleX(s_);
+        next->setScaleY(win_.height / next->contentSize().height);
+        addChild(next, 1);
+        next->runAction(eng::MoveBy::create(1, {-grassStep_, 0}));
+        grassFollowers_.push_back(next);
+        hasGrassFollower_ = true;
+    }
+}
 
 void StartScene::startDrifts() {
     if (grass_) grass_->runAction(eng::MoveBy::create(1, {-grassStep_, 0}));
+    // On a window wider than one strip the followers are needed from the start.
+    ensureGrassFollowers();
     for (int i = 0; i < 3; ++i)
         if (clouds_[i]) clouds_[i]->runAction(eng::MoveBy::create(kCloudMoveTime, {-kCloudDrift[i], 0}));
     schedule([this](float dt) { movingGrass(dt); }, 1.0f, "movingGrass");
@@ -61,26 +83,20 @@ void StartScene::movingGrass(float dt) {
     if (grass_) {
         const float stripWidth = grassWidth_ * s_;
         grass_->runAction(eng::MoveBy::create(1, {-grassStep_, 0}));
-        // The strip's right end is about to show: a second strip follows it.
-        if (W + grassStep_ >= grass_->position().x + stripWidth) {
-            if (!hasGrassFollower_) {
-                if (eng::Sprite* next = eng::Sprite::create(kGrass)) {
-                    next->setAnchorPoint({0, 0});
-                    next->setPosition(grass_->position().x + stripWidth, 0);
-                    next->setScaleX(s_);
-                    next->setScaleY(H / next->contentSize().height);
-                    addChild(next, 1);
-                    grassFollower_ = next;
-                    hasGrassFollower_ = true;
-                }
-            }
-            if (hasGrassFollower_) grassFollower_->runAction(eng::MoveBy::create(1, {-grassStep_, 0}));
-        }
+        for (eng::Sprite* follower : grassFollowers_) follower->runAction(eng::MoveBy::create(1, {-grassStep_, 0}));
+        // The strip's right end is about to show: another strip follows.
+        if (W + grassStep_ >= grass_->position().x + stripWidth) ensureGrassFollowers();
+        // The front strip has left: the next one is in front now.
         if (grass_->position().x + stripWidth <= 0) {
             removeChild(grass_, true);
-            grass_ = hasGrassFollower_ ? grassFollower_ : nullptr;
-            grassFollower_ = nullptr;
-            hasGrassFollower_ = false;
+            grass_ = nullptr;
+            if (!grassFollowers_.empty()) {
+                grass_ = grassFollowers_.front();
+                grassFollowers_.erase(grassFollowers_.begin());
+            }
+            hasGrassFollower_ = !grassFollowers_.empty();
+            // A window wider than a strip needs the next one at once.
+            ensureGrassFollowers();
         }
     }
 
@@ -93,7 +109,7 @@ void StartScene::movingGrass(float dt) {
         if (!cloud || cloud->position().x + cloud->contentSize().width * s_ > 0) continue;
         removeChild(cloud, true);
         clouds_[i] = nullptr;
-        const int offset = int(random01() * 0.3f * H);
+        const int offset = int(random01() * 0.3 * H);
         int k = int(random01() * 4);
         if (k == 0) k = 1;
         char name[64];
@@ -128,7 +144,7 @@ void StartScene::startOrStopJiecaoBallAnimation(bool start) {
 
 void StartScene::addFallingBall(int tag, float extraHeight) {
     const float W = win_.width;
-    double x = double(W - 60) - double(random01()) * W * 0.5;
+    double x = double(W - 60) - random01() * W * 0.5;
     if (houseRight_ >= x) x = x + houseRight_ + 10;
     JiecaoBallSprite* ball = JiecaoBallSprite::createWithSpriteFrameName(kBallFrame);
     if (!ball) return;
@@ -150,7 +166,7 @@ void StartScene::addFallingBall(int tag, float extraHeight) {
 
 float StartScene::getJiecaoDeltaX(float width, float x) {
     const float W = win_.width;
-    float dx = random01() * (W - houseRight_) * 0.5f;
+    float dx = float(random01() * (W - houseRight_) * 0.5);
     if (int(random01() * 2) == 1) dx = -dx;
     // Turn back a fall that would leave the window or land on the house.
     const float landing = std::max(x, 0.0f) + dx;

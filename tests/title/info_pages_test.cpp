@@ -201,3 +201,17 @@ TEST_F(InfoPages, AMissingPagePictureKeepsTheBookUsable) {
     frames(1);
     EXPECT_NE(title(), nullptr);
 }
+
+TEST_F(InfoPages, ASecondTapBeforeThePagesHaveGoneDoesNotPopTheTitleToo) {
+    launch();
+    open(StartScene::kAboutTag);
+    AboutLayer* book = pages();
+    const std::size_t depth = eng::Director::instance().sceneCount();
+    // Two taps reach the book in the same frame: the first closes it.
+    book->menuCallback(book->pageButton());
+    book->menuCallback(book->backgroundButton());
+    EXPECT_EQ(eng::Director::instance().sceneCount(), depth - 1);
+    frames(2);
+    EXPECT_NE(title(), nullptr);
+    EXPECT_FALSE(eng::Director::instance().isEnded());
+}

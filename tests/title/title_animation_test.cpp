@@ -235,6 +235,29 @@ TEST_F(TitleAnimations, ABallOverAButtonLeavesTheTapToTheMenu) {
     EXPECT_EQ(DB_GetCoins(), 3000);
 }
 
+TEST_F(TitleAnimations, AFullScreenLayerOverTheTitleKeepsTheBallsFromBeingTapped) {
+    launch();
+    StartScene* t = title();
+    ASSERT_TRUE(waitForBallInSky(0));
+    // What a shop opened on the title does: claim every touch at -127.
+    struct Cover : eng::Layer {
+        bool touchBegan(eng::Touch*) override { return true; }
+    };
+    eng::Layer* cover = eng::createAutoreleased<Cover>();
+    ASSERT_NE(cover, nullptr);
+    cover->enableTouch(-127, true);
+    t->addChild(cover, 5);
+    frames(1);
+    JiecaoBallSprite* b = ball(t, 0);
+    tapNode(b);
+    EXPECT_FALSE(b->isUsed());
+    EXPECT_NE(b->frameName(), "UIg_background_jiecao_die00.png");
+    t->removeChild(cover, true);
+    frames(1);
+    tapNode(b);
+    EXPECT_TRUE(b->isUsed()) << "taken again once the layer has gone";
+}
+
 TEST_F(TitleAnimations, LeavingTheTitleStopsEverythingAndDropsAFloatingCoin) {
     launch();
     StartScene* t = title();
@@ -270,7 +293,8 @@ TEST_F(TitleAnimations, LeavingTheTitleStopsEverythingAndDropsAFloatingCoin) {
 }
 
 TEST_F(TitleAnimations, TheGrassStripNeverRunsOutAndItsFollowerTakesOver) {
-    for (eng::Size size : {eng::Size(960, 640), eng::Size(1920, 1080)}) {
+    // 2400 x 1080 (a 20:9 phone) is wider than one strip.
+    for (eng::Size size : {eng::Size(960, 640), eng::Size(1920, 1080), eng::Size(2400, 1080)}) {
         SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
         eng::Director::instance().reset();
         delete app;
@@ -280,27 +304,38 @@ TEST_F(TitleAnimations, TheGrassStripNeverRunsOutAndItsFollowerTakesOver) {
         StartScene* t = title();
         eng::Sprite* first = t->grass();
         ASSERT_NE(first, nullptr);
+        if (scaledWidth(first) < size.width) {
+            ASSERT_NE(t->grassFollower(), nullptr) << "a narrow strip has its follower from the start";
+        }
+        ASSERT_NE(first, nullptr);
         const float W = size.width;
         const float strip = scaledWidth(first);
         bool followed = false, tookOver = false;
         float lastX = first->position().x;
         const eng::Sprite* lastA = first;
-        for (int sec = 0; sec < 150; ++sec) {
-            seconds(1);
+        // Sampled four times a second, between the ticks too.
+        for (int quarter = 0; quarter < 4 * 150; ++quarter) {
+            frames(15);
             eng::Sprite* a = t->grass();
             eng::Sprite* b = t->grassFollower();
             ASSERT_NE(a, nullptr);
-            // Together the strips cover the whole window, every second.
-            const float coveredTo = b ? b->position().x + scaledWidth(b) : a->position().x + strip;
-            EXPECT_LE(a->position().x, 0.01f) << "second " << sec;
-            EXPECT_GE(coveredTo, W - 0.01f) << "second " << sec;
+            // Together the strips cover the whole window, all the time.
+            const eng::Sprite* last = t->grassFollowers().empty() ? a : t->grassFollowers().back();
+            const float coveredTo = last->position().x + strip;
+            float expectedX = a->position().x;
+            for (const eng::Sprite* f : t->grassFollowers()) {
+                expectedX += strip;
+                EXPECT_NEAR(f->position().x, expectedX, 0.5f) << "no seam";
+            }
+            EXPECT_LE(a->position().x, 0.01f) << "quarter " << quarter;
+            EXPECT_GE(coveredTo, W - 0.01f) << "quarter " << quarter;
             if (b) {
                 EXPECT_NEAR(b->position().x, a->position().x + strip, 0.5f) << "no seam";
                 followed = true;
             }
             if (a != first) tookOver = true;
             if (a == lastA) {
-                EXPECT_NEAR(lastX - a->position().x, 20, 0.5f) << "20 points a second";
+                EXPECT_NEAR(lastX - a->position().x, 5, 0.5f) << "20 points a second";
             }
             lastX = a->position().x;
             lastA = a;
@@ -311,8 +346,9 @@ TEST_F(TitleAnimations, TheGrassStripNeverRunsOutAndItsFollowerTakesOver) {
         int strips = 0;
         for (eng::Node* child : t->children())
             if (auto* s = dynamic_cast<eng::Sprite*>(child))
-                if (s->texture() && s->zOrder() == 1 && s != t->grass() && s != t->grassFollower()) ++strips;
-        EXPECT_EQ(strips, 0);
+                if (s->texture() && s->texture()->name() == "images/start/UIg_background_grass.png") ++strips;
+        EXPECT_EQ(strips, 1 + int(t->grassFollowers().size()));
+        EXPECT_LE(t->grassFollowers().size(), size.width <= strip ? 1u : 2u);
     }
 }
 
