@@ -153,11 +153,26 @@ public:
     void callbackBackToModeSelect(int kind);
 
     // ---- tutorial and item pointers (map_layer_tutorial.cpp) ----
+    // The end of the countdown on a tutorial play: the script from its
+    // first step; the play stays held until the script ends.
     void startTutorial();
+    // Shows the script step at teachingIndex (a board or a speech bubble)
+    // and moves on to the next one.
     void SetTeaching();
-    // Item pointers: 0 tip, 1 step, 2 time (3 clean for removal only).
+    // A board (false) or a bubble (true) was tapped away: walk the hero,
+    // spend a tip to show the way, show the next step, or end the script.
+    void teach_callback(bool fromBubble);
+    // Item pointers on TopLayer (tags 201 + item): 0 tip, 1 step, 2 time
+    // (3 clean for removal only); 1 and 2 also light the warning overlay
+    // (tag 205), which stays while either of them is shown.
     void showClickMeTip(int pointer);
     void removeShowClickMeTip(int pointer);
+    // Whether the pointer of an item is on TopLayer now.
+    bool isClickMeTipShown(int pointer) const;
+    int teachingIndex = 0;  // the next script step
+    // The pointers shown, held so that removal takes the pointer itself and
+    // never another HUD node under the same tag.
+    eng::RefPtr<eng::Sprite> clickMeTips[4];
 
     // ---- sound (map_layer_sound.cpp) ----
     // Event effect n (1..11), once, while effects are on.

@@ -7,6 +7,7 @@
 #include "engine/resources/sprite_frame.h"
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
+#include "game/play/map_layer.h"
 #include "game/shell/main_scene.h"
 
 namespace dev {
@@ -73,6 +74,9 @@ bool StageEntryApp::applicationDidFinishLaunching() {
         return false;
     }
     if (autoplayer_) {
+        // A route starts at the start cell and the tutorial of stages 1-1
+        // to 1-4 walks the hero off it: an autoplayed stage runs without it.
+        isTeaching = false;
         if (auto* driver = eng::createAutoreleased<AutoplayDriver>(autoplayer_.get())) scene->addChild(driver, -1000);
     }
     return true;

@@ -17,6 +17,8 @@
 
 TEST_F(FlowFixture, FromTheTitleToTheResultAndOnToTheNextStage) {
     launch();
+    // A run through the flow, not the tutorial of stages 1-1 to 1-4: seen.
+    for (int level = 1; level <= 4; ++level) DB_SET_IS_TEACHING(level);
     const int coinsBefore = DB_GetCoins();
     ASSERT_EQ(coinsBefore, 3000);
 
@@ -90,6 +92,7 @@ TEST_F(FlowFixture, AScriptedHeadlessRunFromTheTitleWinsStageOneOne) {
     eng::HeadlessPlatform platform;
     app = new HostAppDelegate();
     ASSERT_TRUE(platform.launch(*app));
+    for (int level = 1; level <= 4; ++level) DB_SET_IS_TEACHING(level);  // not about the tutorial
     std::string error;
     ASSERT_TRUE(platform.runScript(
         "wait 2\n"

@@ -51,6 +51,9 @@ MapLayer* PlayFixture::open(int big, int small, eng::Size window) {
     director.setContentScaleFactor(1);
     director.setRenderer(&recorder);
     eng::Scene* scene = MainScene::sceneForStage(big - 1, small);
+    // Without a settings store every visit of 1-1 .. 1-4 is a first one;
+    // plays that are not about the tutorial start right after the countdown.
+    if (skipTutorial) isTeaching = false;
     director.runWithScene(scene);
     play = mapLayer;
     frames(1);

@@ -46,6 +46,8 @@ protected:
     // Puts the hero on a cell, facing d, standing.
     void placeHero(int x, int y, int d);
 
+    // Plays opened by open() run no tutorial unless a test clears this.
+    bool skipTutorial = true;
     StageData stage;
     MapLayer* play = nullptr;
     eng::RecordingRenderer recorder;

@@ -52,6 +52,7 @@ TEST_P(RealStages, AutoplayWinsWithThreeStars) {
     dev::Autoplayer player(bits);
     player.setEndDirector(false);
     ASSERT_NE(dev::openStagePlay(big, small), nullptr);
+    isTeaching = false;  // the route starts at the start cell; the tutorial would walk off it
     for (int i = 0; i < 60 * 700 && player.outcome() == dev::Autoplayer::Outcome::Playing; ++i) {
         director.mainLoop(1.0f / 60.0f);
         player.onFrame();

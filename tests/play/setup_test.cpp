@@ -185,6 +185,7 @@ TEST_F(PlayFixture, RestartBuildsAFreshPlayLayer) {
     eng::RefPtr<MapLayer> keep(first);
     auto* main = static_cast<MainScene*>(first->parent());
     main->ReStartMapLayer(0, 1);
+    isTeaching = false;  // without a store every visit of 1-1 would be its first
     EXPECT_NE(mapLayer, first);
     EXPECT_EQ(first->parent(), nullptr);
     EXPECT_EQ(mapLayer->parent(), main);

@@ -1,0 +1,100 @@
+#include "game/story/mode_detail_message_layer.h"
+
+#include "engine/scene/director.h"
+#include "game/play/map_layer.h"
+#include "game/shell/layout.h"
+
+ModeDetailMessageLayer* ModeDetailMessageLayer::create() { return eng::createAutoreleased<ModeDetailMessageLayer>(); }
+
+bool ModeDetailMessageLayer::init() {
+    if (!eng::Layer::init()) return false;
+    enableTouch(-127, true);
+    eng::Director& director = eng::Director::instance();
+    win_ = director.winSize();
+    const LayoutFrame frame = LayoutFrame::forWindow(win_, director.contentScaleFactor());
+    r_ = frame.r;
+    s_ = frame.s;
+    return true;
+}
+
+void ModeDetailMessageLayer::InitCallBack(int layout, const std::string& text, const std::string& picture,
+                                          eng::Vec2 point) {
+    const float r = r_, W = win_.width, H = win_.height;
+    if (layout == 1) {
+        veil_ = eng::LayerColor::create(eng::Color4B(0, 0, 0, 200), W, H);
+        if (veil_) {
+            veil_->setPosition(0, 0);
+            addChild(veil_);
+        }
+    }
+    auto place = [this](eng::Node* node, float x, float y) {
+        node->setAnchorPoint({0, 0});
+        node->setScale(s_);
+        node->setPosition(x, y);
+        addChild(node);
+    };
+
+    float x = 0, y = 0;
+    bool flip = false, hasPointer = false;
+    eng::Vec2 pointerAt;
+    switch (layout) {
+        case 1:
+            x = float(int((W - 612 * r) / 2));
+            y = float(int((H - 176 * r) / 2));
+            break;
+        case 3:
+        case 4:
+            x = float(int((layout == 3 ? 78 : 240) * r));
+            y = float(int(H - 95 * r - 176 * r));
+            flip = hasPointer = true;
+            pointerAt = {x + 60 * r, y + 160 * r};
+            break;
+        case 5:
+        case 6:
+            x = float(int(15 * r));
+            y = float(int(140 * r));
+            hasPointer = true;
+            pointerAt = {x + (layout == 5 ? 174 : 286) * r, y - 41 * r};
+            break;
+        case 7:
+            x = float(int(mapDistanceRat * 240));
+            y = float(int(double(PER_WIDTH) * 7.5 - 176.0 * double(r) + double(point.y)));
+            flip = hasPointer = true;
+            pointerAt = {x + 400 * r, y + 156 * r};
+            break;
+        default:
+            break;
+    }
+    board_ = eng::Sprite::create("images/mapLayer/UIe_teacher01.png");
+    if (board_) {
+        board_->setFlipY(flip);
+        place(board_, x, y);
+    }
+    if (hasPointer) {
+        pointer_ = eng::Sprite::create("images/mapLayer/UIe_teacher02.png");
+        if (pointer_) {
+            pointer_->setFlipY(flip);
+            place(pointer_, pointerAt.x, pointerAt.y);
+        }
+    }
+    face_ = eng::Sprite::create(picture);
+    if (face_) place(face_, x + 30 * r, y + 35 * r);
+    label_ = eng::LabelBMFont::create(text, "fonts/UI_story_word.fnt");
+    if (label_) {
+        // Content height is in points; at content scale 2 the font's pixels
+        // are drawn at half size, so the scaled height takes k = 2.
+        const float k = eng::Director::instance().contentScaleFactor() == 2.0f ? 2.0f : 1.0f;
+        const float h = label_->contentSize().height;
+        place(label_, x + 144 * r, y + (176 * r - h * k * r) / 2);
+    }
+}
+
+bool ModeDetailMessageLayer::touchBegan(eng::Touch* /*touch*/) { return true; }
+
+void ModeDetailMessageLayer::touchEnded(eng::Touch* /*touch*/) {
+    if (closed_) return;
+    closed_ = true;
+    eng::RefPtr<ModeDetailMessageLayer> keep(this);
+    if (MapLayer* play = dynamic_cast<MapLayer*>(parent())) play->teach_callback(false);
+    removeFromParentAndCleanup(true);
+}
