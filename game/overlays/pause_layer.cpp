@@ -183,7 +183,10 @@ void PauseLayer::leave(Exit exit) {
     if (auto* play = dynamic_cast<MapLayer*>(parent())) {
         switch (exit) {
         case ExitContinue:
-            play->callbackGameContinue();
+            // A play that ran out of steps under the overlay has already
+            // been settled as lost: Continue only closes the overlay, it
+            // must not set a finished play running again.
+            if (gameState != GameStateLost) play->callbackGameContinue();
             break;
         case ExitRestart:
             play->ReStartMapLayer(false);

@@ -256,3 +256,21 @@ TEST_F(PauseTest, PanelAndExitsSitAtTheirDesignPointsAtEitherSize) {
         EXPECT_NEAR(pause->countLabel(3)->position().x, xL + 412 * c.r + 272 * c.r, 0.01f);
     }
 }
+
+TEST_F(PauseTest, ContinueAfterALossUnderTheOverlayDoesNotRestartThePlay) {
+    PauseLayer* pause = openPaused(0, {0, 0, 0, 0});
+    ASSERT_NE(pause, nullptr);
+    // The last step spent by a walk that ends under the overlay.
+    play->GameLostToDo();
+    EXPECT_EQ(gameState, GameStateLost);
+    seconds(3);
+    ASSERT_NE(play->getChildByTag(GameCompleteLayer::kTag), nullptr);
+    // The overlay's Continue is still within reach beside the result board.
+    ASSERT_NE(pauseOn(play), nullptr);
+    const int clock = timeSeconds;
+    tapNode(pause->continueButton());
+    EXPECT_EQ(pauseOn(play), nullptr);
+    seconds(2);
+    EXPECT_EQ(gameState, GameStateLost);
+    EXPECT_EQ(timeSeconds, clock) << "the clock of a lost play stays stopped";
+}
