@@ -426,3 +426,21 @@ TEST_F(ShopTest, ShortAndLongMessagesShareOneMiddleLine) {
         EXPECT_NEAR(middles[0], middles[2], 0.5f) << size.width;
     }
 }
+
+TEST_F(ShopTest, AnUnknownOriginOnlyClosesTheShop) {
+    launch();
+    eng::Director::instance().pushScene(MainScene::scene());
+    frames(1);
+    for (eng::Node* child : std::vector<eng::Node*>(mainLayer()->children())) mainLayer()->removeChild(child, true);
+    for (bool coinShop : {false, true}) {
+        SCOPED_TRACE(coinShop ? "coin shop" : "item shop");
+        eng::Layer* shop = coinShop ? createCoinShopLayer(7, 1) : createItemShopLayer(7, 1);
+        ASSERT_NE(shop, nullptr);
+        mainLayer()->addChild(shop, 2);
+        frames(1);
+        auto* screenOfShop = dynamic_cast<ShopScreen*>(shop);
+        ASSERT_NE(screenOfShop, nullptr);
+        tapNode(coinShop ? screenOfShop->itemTab() : screenOfShop->coinTab());
+        EXPECT_TRUE(mainLayer()->children().empty());
+    }
+}
