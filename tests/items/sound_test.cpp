@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/files.h"
 #include "game/progress/settings.h"
 #include "items_fixture.h"
 
@@ -172,5 +173,26 @@ TEST_F(ItemsFixture, TheSwitchesSilenceMusicAndEffectsThroughAWholePlay) {
                 EXPECT_EQ(audio->count(Kind::StopAllEffects), 0u);
             }
         }
+    }
+}
+
+TEST_F(ItemsFixture, EverySoundOfAPlayIsAFileOfTheGame) {
+    // The game's own content, with the backend refusing paths that are not
+    // files, as a device would.
+    eng::files::setContentRoot(PELVAR_CONTENT);
+    audio->setCheckFiles(true);
+    MapLayer* layer = MapLayer::create();
+    ASSERT_NE(layer, nullptr);
+    remainingSteps = 3;
+    layer->PlaySondEffectTimeAndSteps();  // the step alarm (it stops the others first)
+    for (int n = 1; n <= 11; ++n) layer->PlaySondEffect(n);
+    for (int i = 0; i < 4; ++i) layer->playMenuSoundEffect(i);
+    EXPECT_EQ(audio->effects().size(), 16u) << "every effect started";
+    for (const eng::LogLine& l : logs.lines()) EXPECT_EQ(l.message.find("sound"), std::string::npos) << l.message;
+    for (int big = 1; big <= 4; ++big) {
+        eng::Director::instance().reset();
+        audio->clearCalls();
+        open(big, 1);
+        EXPECT_EQ(audio->musicState(), eng::RecordingAudioBackend::MusicState::Playing) << big;
     }
 }
