@@ -22,6 +22,10 @@ constexpr int kCleanedTagOffset = 3;
 
 void MapLayer::useItem(int item) {
     if (item < 0 || item > 3) return;
+    // Items act on a running play only.  A button is used at touch up, and
+    // the play may have been won or lost while the finger was down; the
+    // time item would otherwise set a finished play running again.
+    if (gameState != GameStateRunning) return;
     switch (item) {
         case 0:  // tip
             // The idle hint is parked and its pointer goes whatever follows:

@@ -275,3 +275,22 @@ TEST_F(ItemsFixture, TheMessageCoversTheWindowWhereverTheMapIsScrolled) {
         EXPECT_EQ(child->zOrder(), 50);
     }
 }
+
+TEST_F(ItemsFixture, AButtonReleasedAfterThePlayEndedDoesNothing) {
+    // The finger goes down on the time button with a second left and comes
+    // up after the loss: the lost play stays lost and nothing is spent.
+    storeCounts(1, 1, 1, 1);
+    openRunning(1, 1);
+    timeSeconds = 1;
+    eng::Sprite* b = play->timeButton;
+    const eng::Vec2 p = b->convertToWorldSpace(eng::Vec2(b->contentSize().width / 2, b->contentSize().height / 2));
+    down(p);
+    seconds(2.1f);
+    ASSERT_EQ(gameState, GameStateLost);
+    up(p);
+    frames(1);
+    EXPECT_EQ(gameState, GameStateLost);
+    EXPECT_EQ(timeSeconds, 0);
+    EXPECT_EQ(storedCounts(), (std::array<int, 4>{1, 1, 1, 1}));
+    EXPECT_EQ(logs.count("game lost..."), 1u);
+}
