@@ -294,3 +294,18 @@ TEST_F(ItemsFixture, AButtonReleasedAfterThePlayEndedDoesNothing) {
     EXPECT_EQ(storedCounts(), (std::array<int, 4>{1, 1, 1, 1}));
     EXPECT_EQ(logs.count("game lost..."), 1u);
 }
+
+TEST_F(ItemsFixture, AnItemBoughtDuringThePlayIsUsableAtOnce) {
+    // A purchase writes the store and tells the play, which shows the new
+    // count and can spend it right away.
+    storeCounts(0, 0, 0, 0);
+    openRunning(1, 1);
+    storeCounts(0, 1, 0, 0);
+    play->BuyGoodsCallBackByShopLayer(1, 0);
+    EXPECT_EQ(play->extenSkillLabels[1]->getString(), "1");
+    const int steps = remainingSteps;
+    tapItem(1);
+    EXPECT_EQ(remainingSteps, steps + 5);
+    EXPECT_EQ(messageCount(), 0);
+    EXPECT_EQ(storedCounts(), (std::array<int, 4>{0, 0, 0, 0}));
+}
