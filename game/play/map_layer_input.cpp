@@ -92,6 +92,13 @@ int MapLayer::tapDirection(eng::Vec2 p) const {
 
 void MapLayer::touchEnded(eng::Touch* touch) {
     const eng::Vec2 p = touch->location();
+    // A finger held while the play was decided, or while something took the
+    // play over, must not act on release: a pause or an item would set a
+    // finished play running again.
+    if (gameState != GameStateRunning) {
+        isDoMove = true;
+        return;
+    }
     if (!isDoMove) {
         if (hits(pauseButton, p)) {
             eng::log("pause area clicked");

@@ -3,6 +3,7 @@
 #include "play_fixture.h"
 
 #include "game/shell/layout.h"
+#include "game/shell/main_scene.h"
 
 namespace {
 eng::Vec2 onScreen(eng::Node* node) { return node->convertToWorldSpace(eng::Vec2(0, 0)); }
@@ -83,6 +84,35 @@ TEST_F(PlayFixture, TopBarTouchesDoNothingButThePauseButton) {
     tap(cellOnScreen(3, 1));
     frames(1);
     EXPECT_FALSE(_char->isBussy());
+}
+
+TEST_F(PlayFixture, AFingerHeldWhileThePlayEndsDoesNothingOnRelease) {
+    struct Case {
+        const char* what;
+        eng::Vec2 at;
+    };
+    const Case cases[] = {{"pause button", {50, 600}}, {"time button", {280, 40}}, {"map", {0, 0}}};
+    openRunning(1, 1);
+    for (const Case& c : cases) {
+        if (gameState != GameStateRunning) {  // a fresh play of the same stage
+            static_cast<MainScene*>(play->parent())->ReStartMapLayer(0, 1);
+            play = mapLayer;
+            isTeaching = false;  // not a test of the tutorial
+            skipConversation();
+            seconds(3.3f);
+            ASSERT_EQ(gameState, GameStateRunning);
+        }
+        const eng::Vec2 at = c.at == eng::Vec2(0, 0) ? cellOnScreen(3, 1) : c.at;
+        logs.clear();
+        down(at);
+        frames(1);
+        play->GameLostToDo();  // the clock ran out under the finger
+        up(at);
+        frames(1);
+        EXPECT_EQ(gameState, GameStateLost) << c.what;
+        EXPECT_FALSE(logs.contains("pause area clicked")) << c.what;
+        EXPECT_FALSE(_char->isBussy()) << c.what;
+    }
 }
 
 TEST_F(PlayFixture, ItemBarTouchesUseItemsOrFallThroughAsMapTaps) {
