@@ -32,9 +32,6 @@ public:
 // while those screens are not part of the game yet.
 eng::Layer* createItemShopLayer(int origin, int value);
 eng::Layer* createCoinShopLayer(int origin, int value);
-// A scene of full-screen info pages (help, about); nullptr while missing.
-eng::Scene* createInfoPageScene(const std::vector<std::string>& pages);
-
 // ---- calls into the host app ------------------------------------------------
 // The host bridge installs these; without one (the desktop app) both log
 // the failed look-up as the bridge does without a Java VM.

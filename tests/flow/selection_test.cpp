@@ -8,6 +8,7 @@
 #include "game/selection/mode_select_layer.h"
 #include "game/selection/screen_flow.h"
 #include "game/selection/small_level_select_scene.h"
+#include "game/shop/shop_layer.h"
 #include "game/shell/main_scene.h"
 #include "game/title/start_scene.h"
 
@@ -238,11 +239,13 @@ TEST_F(SelectionTest, AnUnlockedStageStartsItsPlay) {
     EXPECT_EQ(screen<SmallLevelSelectScene>(), nullptr);
 }
 
-TEST_F(SelectionTest, StoreStaysWhileTheShopIsMissing) {
+TEST_F(SelectionTest, StoreHandsTheStageSelectionOverToTheShop) {
     SmallLevelSelectScene* stages = openStages(1);
     ASSERT_NE(stages, nullptr);
     tapNode(stages->getChildByTag(SmallLevelSelectScene::kMenuTag)->getChildByTag(SmallLevelSelectScene::kStoreTag));
-    EXPECT_EQ(screen<SmallLevelSelectScene>(), stages) << "a screen never leaves without a successor";
+    EXPECT_EQ(screen<SmallLevelSelectScene>(), nullptr);
+    ASSERT_NE(screen<ShopLayer>(), nullptr);
+    EXPECT_EQ(screen<ShopLayer>()->origin(), ShopFromStages);
 }
 
 TEST_F(SelectionTest, BackFromAShopReturnsToTheScreenItWasOpenedFrom) {
@@ -288,14 +291,18 @@ TEST_F(SelectionTest, StoreButtonsHandTheShopTheirOriginAndPlace) {
     for (eng::Node* child : chapters->children())
         if (auto* menu = dynamic_cast<eng::Menu*>(child)) store = menu->getChildByTag(ModeSelectLayer::kStoreTag);
     tapNode(store);
-    EXPECT_TRUE(logs.contains("item shop (3, 2) is not available"));
+    ASSERT_NE(screen<ShopLayer>(), nullptr);
+    EXPECT_EQ(screen<ShopLayer>()->origin(), ShopFromChapters);
+    EXPECT_EQ(screen<ShopLayer>()->value(), 2);
 
     for (eng::Node* child : std::vector<eng::Node*>(mainLayer()->children())) mainLayer()->removeChild(child, true);
     mainLayer()->ChangeToSmallModeSelectLayer(1);
     frames(1);
     SmallLevelSelectScene* stages = screen<SmallLevelSelectScene>();
     tapNode(stages->getChildByTag(SmallLevelSelectScene::kMenuTag)->getChildByTag(SmallLevelSelectScene::kStoreTag));
-    EXPECT_TRUE(logs.contains("item shop (4, 1) is not available"));
+    ASSERT_NE(screen<ShopLayer>(), nullptr);
+    EXPECT_EQ(screen<ShopLayer>()->origin(), ShopFromStages);
+    EXPECT_EQ(screen<ShopLayer>()->value(), 1);
 }
 
 TEST_F(SelectionTest, DotsAndTitleAreCentredOnWideWindowsAndFlushOnNarrowOnes) {

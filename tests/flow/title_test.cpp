@@ -124,18 +124,6 @@ TEST_F(FlowFixture, StartOpensTheChapterSelectionAndSetsTheAdvertisementFlagForG
 }
 
 // The info pages have tests of their own (tests/title).
-TEST_F(FlowFixture, ShopButtonLeavesTheTitleUsableWhileTheShopIsMissing) {
-    launch();
-    StartScene* t = title();
-    for (int tag : {StartScene::kShopTag}) {
-        tapNode(item(t, tag));
-        EXPECT_EQ(title(), t) << "tag " << tag;
-        EXPECT_TRUE(t->menu()->isEnabled()) << "tag " << tag;
-    }
-    tapNode(item(t, StartScene::kStartTag));
-    EXPECT_NE(mainLayer(), nullptr);
-}
-
 TEST_F(FlowFixture, ScreensBuildAtBothWindowSizes) {
     for (eng::Size size : {eng::Size(960, 640), eng::Size(1920, 1080)}) {
         eng::Director::instance().reset();

@@ -61,7 +61,7 @@ TEST_F(PlayFixture, TapWalksToTheJunctionAndStopsThere) {
     EXPECT_GT(_char->frameChanges(), 30) << "a walk of 160 points shows a frame every 2 points";
 
     // A tap down the junction is not offered: nothing happens, no cost.
-    tap(cellOnScreen(4, 0) + eng::Vec2(0, -30));
+    tap(cellOnScreen(4, 1) + eng::Vec2(0, -25));  // above the item bar
     frames(2);
     EXPECT_FALSE(_char->isBussy());
     EXPECT_EQ(remainingSteps, 19);
