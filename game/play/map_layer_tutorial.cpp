@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/actions.h"
 #include "game/play/map_layer.h"
+#include "game/play/rules/walk.h"
 #include "game/progress/tables/tutorial_tables.h"
 #include "game/shell/layout.h"
 #include "game/story/mode_detail_message_layer.h"
@@ -21,14 +22,24 @@ constexpr int kStepsPerStage = 8;
 // Index of a step in the script and move tables, or -1 outside them (a
 // stage without a script, or a step past its row).
 int scriptIndex(int level, int step) {
+    if (level < 0 || level > 9) return -1;  // only the first big level teaches
     const int stage = level % 10;
-    if (stage < 0 || stage > 4 || step < 0 || step >= kStepsPerStage) return -1;
+    if (stage > 4 || step < 0 || step >= kStepsPerStage) return -1;
     return stage * kStepsPerStage + step;
 }
 
 int scriptEntry(int level, int step) {
     const int i = scriptIndex(level, step);
     return i < 0 ? 0 : tutorialScript[i];
+}
+
+// The exits of the junction in front of the hero, for his way in.
+unsigned openExitsAhead() {
+    if (!_char) return 0;
+    const eng::Vec2 g = _char->getGridPosition();
+    const rules::CellAhead a = rules::lookingAt(int(unsigned(g.x)), int(unsigned(g.y)), int(_char->rotationSide()));
+    if (!rules::inGrid(a.x, a.y)) return 0;
+    return unsigned(rules::sideValue(a.x, a.y, a.entrySide));
 }
 
 int scriptMove(int level, int step) {
@@ -74,8 +85,12 @@ void MapLayer::teach_callback(bool fromBubble) {
         return;
     }
     if (fromBubble && move != tutorialSpendTip) {
-        // The walk's stop shows the next step.
-        if (move != 0 && _char) {
+        // The walk's stop shows the next step.  A scripted way that the
+        // junction ahead does not open (a stage redrawn under its script)
+        // is not walked: the hero would cross a wall, and the script goes
+        // on without the walk instead of waiting for a stop that never
+        // comes.  So does a bubble without a move.
+        if (move != 0 && _char && (openExitsAhead() & unsigned(move))) {
             walkByPath(unsigned(move));
             return;
         }

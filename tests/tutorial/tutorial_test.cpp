@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/scene/layer.h"
+#include "game/play/rules/grid.h"
+#include "game/play/rules/walk.h"
 #include "game/progress/settings.h"
 #include "game/progress/tables/tutorial_tables.h"
 #include "game/shell/layout.h"
@@ -215,4 +217,27 @@ TEST_F(TutorialFixture, LaterStagesNeverRunATutorial) {
         EXPECT_FALSE(isTeaching) << big;
         EXPECT_EQ(gameState, GameStateRunning) << big;
     }
+}
+
+// A scripted walk that the junction ahead does not open is not walked (the
+// hero would cross a wall); the script goes on with its next step.
+TEST_F(TutorialFixture, AScriptedWalkThroughAClosedSideIsSkippedAndTheScriptGoesOn) {
+    ASSERT_TRUE(openAfterCountdown(1, 1));
+    tap({30, 600});
+    tap({30, 600});
+    TipLayer* bubble = overlay<TipLayer>();
+    ASSERT_NE(bubble, nullptr);
+    const eng::Vec2 g = _char->getGridPosition();
+    const rules::CellAhead a = rules::lookingAt(int(g.x), int(g.y), int(_char->rotationSide()));
+    const int sides = rules::sideValue(a.x, a.y, a.entrySide);
+    ASSERT_NE(sides & tutorialMoves[8 + 3], 0) << "the stage opens the scripted way";
+    rules::setSideValue(a.x, a.y, a.entrySide, sides & ~tutorialMoves[8 + 3]);
+    const auto start = heroCell();
+    tap({bubble->hole().midX(), bubble->hole().midY()});
+    frames(60);
+    EXPECT_FALSE(_char->isBussy());
+    EXPECT_EQ(heroCell(), start);
+    bubble = overlay<TipLayer>();
+    ASSERT_NE(bubble, nullptr) << "the next bubble came without a walk";
+    EXPECT_EQ(bubble->textLabel()->getString(), tutorialTexts[3]);
 }
