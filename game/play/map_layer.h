@@ -11,7 +11,8 @@
 //                        ways out of a play
 //   map_layer_tutorial.cpp  the tutorial of the first stages, item pointers
 //   map_layer_sound.cpp  music and effects
-//   map_layer_items.cpp  the four items and the hint search
+//   map_layer_items.cpp  the four items
+//   map_layer_hint.cpp   the hint search from the junction ahead
 //   map_layer_pause.cpp  the pause overlay and the shops opened in play
 //   map_layer_hooks.cpp  the comic dialogue and the title screen
 //
@@ -70,6 +71,10 @@ extern int CompleteResult;
 extern int CompleteRedStarResult;
 extern int addCoins;
 extern int addScore;
+
+// Tags on TopLayer of the collectibles taken, 1..3 in the order taken (the
+// item pointers hold 201..205).
+constexpr int kTakenCollectibleTag = 210;
 
 class MapLayer : public eng::Layer {
 public:

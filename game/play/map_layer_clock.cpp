@@ -205,7 +205,7 @@ void MapLayer::update(float /*dt*/) {
                                     eng::Vec2(cs.width / 2 * r, cs.height / 2 * r));
                 TopLayer->addChild(flying);
                 flying->runAction(eng::MoveTo::create(0.5f, eng::Vec2(xs[taken - 1] * r, H - 6 * r)));
-                flying->setTag(200 + taken);
+                flying->setTag(kTakenCollectibleTag + taken);
             }
         }
     }

@@ -91,11 +91,11 @@ TEST_F(PlayFixture, SecondCollectibleFliesToTheSecondPlace) {
     seconds(0.8f);
     EXPECT_TRUE(logs.contains("i got it 2...."));
     seconds(0.7f);
-    eng::Node* second = TopLayer->getChildByTag(202);
+    eng::Node* second = TopLayer->getChildByTag(kTakenCollectibleTag + 2);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->position(), eng::Vec2(698, 640 - 6)) << "slot 2 was the second collectible taken";
-    ASSERT_TRUE(TopLayer->getChildByTag(201));
-    EXPECT_EQ(TopLayer->getChildByTag(201)->position(), eng::Vec2(630, 634));
+    ASSERT_TRUE(TopLayer->getChildByTag(kTakenCollectibleTag + 1));
+    EXPECT_EQ(TopLayer->getChildByTag(kTakenCollectibleTag + 1)->position(), eng::Vec2(630, 634));
     EXPECT_EQ(play->collectiblesTaken(), 2);
 }
 

@@ -65,7 +65,7 @@ TEST_P(RealStages, AutoplayWinsWithThreeStars) {
     }
     // The three collectibles sit on their places of the HUD.
     for (int k = 1; k <= 3; ++k) {
-        eng::Node* taken = TopLayer ? TopLayer->getChildByTag(200 + k) : nullptr;
+        eng::Node* taken = TopLayer ? TopLayer->getChildByTag(kTakenCollectibleTag + k) : nullptr;
         ASSERT_TRUE(taken) << k;
         const float xs[3] = {630, 698, 764};
         EXPECT_EQ(taken->position(), eng::Vec2(xs[k - 1], 640 - 6)) << k;
