@@ -133,3 +133,18 @@ TEST(Validate, TheFirstTutorialMovesMustFit) {
     noUp.small = 1;
     EXPECT_NE(stages::checkTutorialMoves(stages::StagePlay(noUp)), "");
 }
+
+TEST(Validate, StartAndExitUnderTheHudAreReportedForTheGamesStages) {
+    // The small fixture has its start on row 0 under the item bar and its
+    // exit on the top row, under the top bar.
+    const std::vector<std::string> errors = stages::viewErrors(fixtureStage());
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "the start (1,0) lies under the play's HUD");
+    EXPECT_EQ(errors[1], "the exit (3,4) lies under the play's HUD");
+    struct Case {
+        int height, x, y;
+        bool under;
+    };
+    const Case cases[] = {{10, 5, 0, true}, {10, 6, 0, false}, {10, 0, 1, false}, {10, 3, 9, true}, {10, 3, 8, false}};
+    for (const Case& c : cases) EXPECT_EQ(stages::underPlayHud(c.height, c.x, c.y), c.under) << c.x << "," << c.y;
+}

@@ -218,7 +218,7 @@ bool buildCandidate(const Stage& stage, std::mt19937& rng, Candidate& out) {
                 if (dirs[std::size_t(n)] & (1 << d)) continue;
                 int x = lat.xs[std::size_t(i)], y = lat.ys[std::size_t(j)];
                 rules::stepInDirection(d, x, y);
-                if (!free(x, y) || isGoods(x, y)) continue;
+                if (!free(x, y) || isGoods(x, y) || underPlayHud(H, x, y)) continue;  // hidden for good
                 int pathNeighbours = 0;
                 for (int k = 0; k < 4; ++k) {
                     int ax = x, ay = y;

@@ -64,7 +64,8 @@ int cmdValidate(const std::string& root, const std::vector<std::string>& args) {
             ++failed;
             continue;
         }
-        const Report r = validateStage(stage);
+        Report r = validateStage(stage);
+        for (std::string& e : viewErrors(stage)) r.errors.push_back(std::move(e));
         if (r.ok()) {
             std::printf("%s ok: par %d stops, %d cells, %d s and %d steps left\n", name.c_str(), r.route.stops,
                         r.route.cellsWalked, r.grade.timeLeft, r.grade.stepsLeft);

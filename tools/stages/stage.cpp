@@ -93,4 +93,6 @@ bool saveStage(const std::string& path, const Stage& stage) {
     return eng::writePlistXml(root, path);
 }
 
+bool underPlayHud(int mapHeight, int x, int y) { return y == mapHeight - 1 || (y == 0 && x <= 5); }
+
 }  // namespace stages

@@ -52,6 +52,12 @@ void setStageRows(Stage& stage, const std::vector<std::vector<std::string>>& row
 // Writes the grid as an XML property list.
 bool saveStage(const std::string& path, const Stage& stage);
 
+// Whether cell (x, y) of a map `mapHeight` rows high lies under the play's
+// HUD whatever the map scroll: the
+// top bar covers the map's top row, the item bar (460 design points wide)
+// the left of row 0.  Starts and exits must not sit there.
+bool underPlayHud(int mapHeight, int x, int y);
+
 // Parses "b-s" (e.g. "1-5"); false when malformed or out of range.
 bool parseStageName(const std::string& text, int& big, int& small);
 std::string stageName(int big, int small);

@@ -158,6 +158,17 @@ std::string checkTutorialMoves(const StagePlay& play) {
     return "";
 }
 
+std::vector<std::string> viewErrors(const Stage& stage) {
+    std::vector<std::string> errors;
+    const rules::StartInfo start = rules::findStart(stage.grid.data());
+    const rules::ExitInfo exit = rules::findExit(stage.grid.data());
+    if (start.found && underPlayHud(stage.height(), start.x, start.y))
+        errors.push_back("the start " + cellName(start.x, start.y) + " lies under the play's HUD");
+    if (exit.found && underPlayHud(stage.height(), exit.x, exit.y))
+        errors.push_back("the exit " + cellName(exit.x, exit.y) + " lies under the play's HUD");
+    return errors;
+}
+
 Report validateStage(const Stage& stage) {
     Report r;
     r.errors = stage.loadErrors;

@@ -22,6 +22,11 @@ struct Report {
 // stage 1-1 the moves its tutorial makes.
 Report validateStage(const Stage& stage);
 
+// What a player of the game's stages must be able to see: the start and the
+// exit clear of the play's HUD (a rule of full-size stages, not of the small
+// grids the tests build).
+std::vector<std::string> viewErrors(const Stage& stage);
+
 // The moves of the 1-1 tutorial: right from the start, then up, each
 // ending at a junction.  Empty when they fit, else what goes wrong.
 std::string checkTutorialMoves(const StagePlay& play);
