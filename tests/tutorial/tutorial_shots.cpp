@@ -4,18 +4,13 @@
 // layouts and the item pointers with their warning.  For looking at.
 //
 //   tutorial-screenshots OUT_DIR [WIDTHxHEIGHT]
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/files.h"
-#include "engine/render/gl/sdl_platforms.h"
 #include "engine/scene/application.h"
 #include "engine/scene/director.h"
-#include "engine/storage/settings_store.h"
-#include "engine/storage/sqlite_settings_store.h"
 #include "game/play/map_layer.h"
 #include "game/progress/settings.h"
 #include "game/progress/tables/tutorial_tables.h"
@@ -25,10 +20,9 @@
 #include "game/story/message_layer.h"
 #include "game/story/mode_detail_message_layer.h"
 #include "game/story/tip_layer.h"
+#include "shot_tool.h"
 
 namespace {
-
-eng::OffscreenSdlPlatform* platform = nullptr;
 
 template <class T>
 T* overlayOf(MapLayer* play) {
@@ -40,8 +34,6 @@ T* overlayOf(MapLayer* play) {
 
 class ShotApp : public eng::Application {
 public:
-    ShotApp(std::string out, std::string size) : out_(std::move(out)), size_(std::move(size)) {}
-
     bool applicationDidFinishLaunching() override {
         if (!dev::openStagePlay(1, 1)) return false;
         driver_.reset(eng::Node::create());
@@ -56,12 +48,8 @@ public:
 private:
     void shot(const std::string& what) {
         char name[64];
-        std::snprintf(name, sizeof name, "/tutorial-%02d-", shots_ + 1);
-        const std::string path = out_ + name + what + "-" + size_ + ".png";
-        if (platform && platform->saveScreenshot(path)) {
-            ++shots_;
-            std::printf("%s\n", path.c_str());
-        }
+        std::snprintf(name, sizeof name, "tutorial-%02d-", shots_ + 1);
+        if (shots::saveNow(name + what)) ++shots_;
     }
     void release(eng::Vec2 p) {
         eng::Director::instance().touchDispatcher().touchDown(0, p);
@@ -162,7 +150,6 @@ private:
         }
     }
 
-    std::string out_, size_;
     eng::RefPtr<eng::Node> driver_;
     int frame_ = 0, wait_ = 0, settle_ = 20, after_ = 0, shots_ = 0;
     bool shotTaken_ = false;
@@ -171,36 +158,12 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: tutorial-screenshots OUT_DIR [WIDTHxHEIGHT]\n");
-        return 2;
-    }
-    int w = 960, h = 640;
-    if (argc > 2 && (std::sscanf(argv[2], "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0)) {
-        std::fprintf(stderr, "tutorial-screenshots: bad size %s\n", argv[2]);
-        return 2;
-    }
-    eng::files::setContentRoot(PELVAR_CONTENT);
-    char dir[] = "/tmp/pelvar-tutorial-shots-XXXXXX";
-    if (!mkdtemp(dir)) return 2;
-    const std::string db = std::string(dir) + "/settings.db";
-    eng::SettingsStore::setShared(eng::openSqliteSettingsStore(db));
-    const int counts[4] = {5, 3, 3, 3};
-    DB_Set_BuyCounts(counts);
-
-    eng::OffscreenConfig config;
-    config.widthPoints = w;
-    config.heightPoints = h;
-    config.frames = 6000;
-    ShotApp app(argv[1], std::to_string(w) + "x" + std::to_string(h));
-    eng::OffscreenSdlPlatform offscreen(config);
-    platform = &offscreen;
-    const int rc = offscreen.run(app);
-    if (rc != 0) std::fprintf(stderr, "tutorial-screenshots: %s\n", offscreen.error().c_str());
-    eng::Director::instance().reset();
-    platform = nullptr;
-    eng::SettingsStore::setShared(nullptr);
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((db + suffix).c_str());
-    rmdir(dir);
+    shots::ShotRun run;
+    if (!shots::parseArgs(argc, argv, "tutorial-screenshots", run)) return 2;
+    ShotApp app;
+    const int rc = shots::run(app, run, PELVAR_CONTENT, 6000, {}, [] {
+        const int counts[4] = {5, 3, 3, 3};
+        DB_Set_BuyCounts(counts);
+    });
     return rc != 0 ? rc : (app.shots() > 0 ? 0 : 3);
 }

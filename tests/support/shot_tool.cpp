@@ -1,0 +1,101 @@
+#include "shot_tool.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/files.h"
+#include "engine/render/gl/sdl_platforms.h"
+#include "engine/scene/director.h"
+#include "engine/scene/node.h"
+#include "engine/storage/settings_store.h"
+#include "engine/storage/sqlite_settings_store.h"
+
+namespace shots {
+namespace {
+eng::OffscreenSdlPlatform* g_platform = nullptr;
+const ShotRun* g_run = nullptr;
+}  // namespace
+
+std::string ShotRun::suffix() const { return "-" + std::to_string(width) + "x" + std::to_string(height) + ".png"; }
+
+bool parseArgs(int argc, char** argv, const char* tool, ShotRun& run) {
+    run.tool = tool;
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUT_DIR [WIDTHxHEIGHT]\n", tool);
+        return false;
+    }
+    run.outDir = argv[1];
+    if (argc > 2 && (std::sscanf(argv[2], "%dx%d", &run.width, &run.height) != 2 || run.width <= 0 ||
+                     run.height <= 0)) {
+        std::fprintf(stderr, "%s: bad size %s\n", tool, argv[2]);
+        return false;
+    }
+    return true;
+}
+
+int run(eng::Application& app, const ShotRun& r, const std::string& contentRoot, int frames,
+        const std::vector<std::pair<int, std::string>>& at, const std::function<void()>& prepare) {
+    eng::files::setContentRoot(contentRoot);
+    char dir[] = "/tmp/pelvar-shots-XXXXXX";
+    if (!mkdtemp(dir)) return 2;
+    const std::string db = std::string(dir) + "/settings.db";
+    eng::SettingsStore::setShared(eng::openSqliteSettingsStore(db));
+    if (prepare) prepare();
+
+    eng::OffscreenConfig c;
+    c.widthPoints = r.width;
+    c.heightPoints = r.height;
+    c.frames = static_cast<std::uint64_t>(frames);
+    for (const auto& [frame, name] : at)
+        c.screenshotsAt.emplace_back(static_cast<std::uint64_t>(frame), r.outDir + "/" + name + r.suffix());
+    eng::OffscreenSdlPlatform platform(c);
+    g_platform = &platform;
+    g_run = &r;
+    const int rc = platform.run(app);
+    if (rc != 0) std::fprintf(stderr, "%s: %s (exit %d)\n", r.tool.c_str(), platform.error().c_str(), rc);
+    g_platform = nullptr;
+    g_run = nullptr;
+    eng::Director::instance().reset();
+    eng::SettingsStore::setShared(nullptr);
+    for (const char* s : {"", "-wal", "-shm", "-journal"}) std::remove((db + s).c_str());
+    rmdir(dir);
+    return rc;
+}
+
+bool saveNow(const std::string& name) {
+    return g_platform && g_run && g_platform->saveScreenshot(g_run->outDir + "/" + name + g_run->suffix());
+}
+
+Driver::~Driver() = default;
+
+void Driver::start() {
+    node_.reset(eng::Node::create());
+    eng::Director::instance().scheduler().schedule(
+        node_.get(), "shot-driver", [this](float) { step(); }, 0, false);
+}
+
+void Driver::press(const eng::Node* node) {
+    if (!node) return;
+    const eng::Size s = node->contentSize();
+    pressAt(node->convertToWorldSpace({s.width / 2, s.height / 2}));
+}
+
+void Driver::pressAt(eng::Vec2 p) {
+    held_ = p;
+    eng::Director::instance().touchDispatcher().touchDown(0, held_);
+    holding_ = true;
+}
+
+void Driver::step() {
+    ++frame_;
+    if (holding_) {
+        eng::Director::instance().touchDispatcher().touchUp(0, held_);
+        holding_ = false;
+        return;
+    }
+    onFrame(frame_);
+}
+
+}  // namespace shots
