@@ -18,16 +18,6 @@ int _buyCountsInPause[4] = {0, 0, 0, 0};
 
 namespace {
 
-eng::Sprite* picture(eng::Node* parent, const char* file, eng::Vec2 anchor, float scale, eng::Vec2 pos) {
-    eng::Sprite* sprite = eng::Sprite::create(file);
-    if (!sprite) return nullptr;
-    sprite->setAnchorPoint(anchor);
-    sprite->setScale(scale);
-    sprite->setPosition(pos);
-    parent->addChild(sprite);
-    return sprite;
-}
-
 eng::LabelAtlas* number(eng::Node* parent, int n, const char* font, eng::Vec2 anchor, float scale, eng::Vec2 pos) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", n);
@@ -77,16 +67,16 @@ bool PauseLayer::init() {
     const int rightColumns = int((W - xS) / (222 * r)) + 1;
     for (int i = 0; i < rows; ++i)
         for (int j = 0; j < leftColumns; ++j)
-            picture(this, "images/pauseLayer/UIb_background_left.png", {1, 0}, s, {xS - 738 * r * j, 640 * r * i});
+            addPicture(this, "images/pauseLayer/UIb_background_left.png", {1, 0}, s, {xS - 738 * r * j, 640 * r * i});
     for (int k = 0; k < rows; ++k)
         for (int l = 0; l < rightColumns; ++l)
-            picture(this, "images/pauseLayer/UIb_background_right.png", {0, 0}, s, {xS + 222 * r * l, 640 * r * k});
-    picture(this, "images/pauseLayer/UIb_triangle.png", {0, 0}, s, {xS, yB + 300 * r});
+            addPicture(this, "images/pauseLayer/UIb_background_right.png", {0, 0}, s, {xS + 222 * r * l, 640 * r * k});
+    addPicture(this, "images/pauseLayer/UIb_triangle.png", {0, 0}, s, {xS, yB + 300 * r});
 
-    coinIcon_ = picture(this, "images/pauseLayer/UIb_money.png", {0, 1}, s, {xL + 30 * r, H - (yB + 20 * r)});
+    coinIcon_ = addPicture(this, "images/pauseLayer/UIb_money.png", {0, 1}, s, {xL + 30 * r, H - (yB + 20 * r)});
     coins_ = number(this, DB_GetCoins(), "fonts/UI_store_coin_yellow_num.plist", {0, 1}, s,
                     {xL + 104 * r, H - (yB + 36 * r)});
-    itemsHeader_ = picture(this, "images/pauseLayer/UIb_little_all.png", {0, 1}, s, {xL + 348 * r, H - (yB + 20 * r)});
+    itemsHeader_ = addPicture(this, "images/pauseLayer/UIb_little_all.png", {0, 1}, s, {xL + 348 * r, H - (yB + 20 * r)});
 
     DB_Get_BuyCounts(_buyCountsInPause[0], _buyCountsInPause[1], _buyCountsInPause[2], _buyCountsInPause[3]);
     const float X[4] = {0, 92, 182, 272};
@@ -95,8 +85,8 @@ bool PauseLayer::init() {
                             {xL + 412 * r + X[p] * r, H - (yB + 50 * r)});
 
     eng::Sprite* panel =
-        picture(this, "images/pauseLayer/UIb_store_all.png", {0, 0}, s, {xL + 22 * r, yB + 10 * r});
-    picture(this, "images/pauseLayer/UIb_pause_laugh.png", {1, 1}, s, {W - xR - 54 * r, H - (yB + 24 * r)});
+        addPicture(this, "images/pauseLayer/UIb_store_all.png", {0, 0}, s, {xL + 22 * r, yB + 10 * r});
+    addPicture(this, "images/pauseLayer/UIb_pause_laugh.png", {1, 1}, s, {W - xR - 54 * r, H - (yB + 24 * r)});
 
     const float exitX = W - xR - 26 * r;
     continue_ = button("images/pauseLayer/UIb_continue.png", "images/pauseLayer/UIb_continue_click.png", s, {1, 0},

@@ -20,15 +20,6 @@ const char* const kLoveFull = "images/selectLevel_small/UId_love_full.png";
 const char* const kPass = "images/selectLevel_small/UId_pass.png";
 const char* const kLocked = "images/selectLevel_small/UId_locked.png";
 
-eng::Sprite* addMark(eng::Node* parent, const char* file, eng::Vec2 anchor, eng::Vec2 pos, int z) {
-    eng::Sprite* mark = eng::Sprite::create(file);
-    if (!mark) return nullptr;
-    mark->setAnchorPoint(anchor);
-    mark->setPosition(pos);
-    parent->addChild(mark, z);
-    return mark;
-}
-
 }  // namespace
 
 // ---- SmallLevelSprite --------------------------------------------------------
@@ -57,10 +48,10 @@ bool SmallLevelSprite::initSmallLevel(const std::string& picture, int stars, int
             addChild(star);
         }
         if (love >= 1)
-            addMark(this, love >= 3 ? kLoveFull : kLoveHalf, {0, 0}, {w * 0.6930693f, h * 0.053333335f}, 0);
-        if (stars > 0) addMark(this, kPass, {0, 0}, {w * 0.5346535f, h * 0.28f}, 1);
+            addPicture(this, love >= 3 ? kLoveFull : kLoveHalf, {0, 0}, 1, {w * 0.6930693f, h * 0.053333335f}, 0);
+        if (stars > 0) addPicture(this, kPass, {0, 0}, 1, {w * 0.5346535f, h * 0.28f}, 1);
     } else {
-        addMark(this, kLocked, {0, 1}, {0, h}, 1);
+        addPicture(this, kLocked, {0, 1}, 1, {0, h}, 1);
     }
     return true;
 }

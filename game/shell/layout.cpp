@@ -1,6 +1,7 @@
 #include "game/shell/layout.h"
 
 #include "engine/scene/node.h"
+#include "engine/scene/sprite.h"
 
 float mapDistanceRat = 0.5f;
 float mapScaleRat = 0.5f;
@@ -51,4 +52,15 @@ void SetSpriteScaleAndPostion_Left_top(eng::Node* node, float scale, eng::Size S
     node->setAnchorPoint(eng::Vec2(0, 1));
     node->setScale(scale);
     node->setPosition(eng::Vec2(dx * commonStandardRat, S.height - dy * commonStandardRat));
+}
+
+eng::Sprite* addPicture(eng::Node* parent, const std::string& file, eng::Vec2 anchor, float scale, eng::Vec2 pos,
+                        int z) {
+    eng::Sprite* sprite = eng::Sprite::create(file);
+    if (!sprite) return nullptr;
+    sprite->setAnchorPoint(anchor);
+    sprite->setScale(scale);
+    sprite->setPosition(pos);
+    parent->addChild(sprite, z);
+    return sprite;
 }

@@ -8,10 +8,13 @@
 // the window and centres it (LayoutFrame).
 #pragma once
 
+#include <string>
+
 #include "engine/core/geometry.h"
 
 namespace eng {
 class Node;
+class Sprite;
 }
 
 // Published by the play layer when it is created; screens built before the
@@ -46,6 +49,11 @@ void SetSpriteScaleAndPostion(eng::Node* node, float scale, eng::Vec2 p);
 void SetSpriteScaleAndPostion_Right_top(eng::Node* node, float scale, eng::Size S, int dx, int dy);
 // Upper left corner dx, dy in from the upper left corner of an area S.
 void SetSpriteScaleAndPostion_Left_top(eng::Node* node, float scale, eng::Size S, int dx, int dy);
+
+// Adds a picture file as a sprite with this anchor, scale and position;
+// nullptr (nothing added) when the picture cannot be loaded.
+eng::Sprite* addPicture(eng::Node* parent, const std::string& file, eng::Vec2 anchor, float scale, eng::Vec2 pos,
+                        int z = 0);
 
 inline eng::Vec2 pointSum(eng::Vec2 a, eng::Vec2 b) { return a + b; }
 inline eng::Vec2 pointDifference(eng::Vec2 a, eng::Vec2 b) { return a - b; }

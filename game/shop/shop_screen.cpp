@@ -14,16 +14,6 @@
 
 namespace {
 
-eng::Sprite* tile(eng::Node* parent, const char* file, eng::Vec2 anchor, float scale, eng::Vec2 pos) {
-    eng::Sprite* sprite = eng::Sprite::create(file);
-    if (!sprite) return nullptr;
-    sprite->setAnchorPoint(anchor);
-    sprite->setScale(scale);
-    sprite->setPosition(pos);
-    parent->addChild(sprite);
-    return sprite;
-}
-
 eng::LabelAtlas* atlasLabel(eng::Node* parent, const char* font, float scale, eng::Vec2 pos) {
     eng::LabelAtlas* label = eng::LabelAtlas::create("0", font);
     if (!label) return nullptr;
@@ -69,15 +59,15 @@ bool ShopScreen::initShop(bool coinShop) {
     const int downRows = int(y0 / (540 * r) + 1);
     for (int i = 0; i < topRows; ++i)
         for (int j = 0; j < columns; ++j)
-            tile(this, "images/shopLayer/UIc_store_top.png", {0, 0}, s_, {960 * r * j, y0 + 100 * r * i});
+            addPicture(this, "images/shopLayer/UIc_store_top.png", {0, 0}, s_, {960 * r * j, y0 + 100 * r * i});
     for (int k = 0; k < downRows; ++k)
         for (int j = 0; j < columns; ++j)
-            tile(this, "images/shopLayer/UIc_store_down.png", {0, 1}, s_, {960 * r * j, y0 - 540 * r * k});
+            addPicture(this, "images/shopLayer/UIc_store_down.png", {0, 1}, s_, {960 * r * j, y0 - 540 * r * k});
 
-    tile(this, "images/shopLayer/UIb_triangle.png", {1, 0}, s_, {826 * tx, y0});
-    tile(this, "images/pauseLayer/UIb_money.png", {0, 1}, s_, {30 * tx, H - (m1 + 20 * r)});
+    addPicture(this, "images/shopLayer/UIb_triangle.png", {1, 0}, s_, {826 * tx, y0});
+    addPicture(this, "images/pauseLayer/UIb_money.png", {0, 1}, s_, {30 * tx, H - (m1 + 20 * r)});
     coinLabel_ = atlasLabel(this, "fonts/UI_store_coin_yellow_num.plist", s_, {104 * tx, H - (m1 + 36 * r)});
-    tile(this, "images/shopLayer/UIc_store_little.png", {0, 1}, s_, {378 * tx, H - (m1 + 20 * r)});
+    addPicture(this, "images/shopLayer/UIc_store_little.png", {0, 1}, s_, {378 * tx, H - (m1 + 20 * r)});
     const float d[4] = {0, 104, 210, 320};
     for (int i = 0; i < 4; ++i)
         countLabels_[i] = atlasLabel(this, "fonts/UI_store_item_yellow_num.plist", s_,
@@ -117,7 +107,7 @@ bool ShopScreen::initShop(bool coinShop) {
         addChild(menu);
     }
 
-    tile(this, coinShop ? "images/shopLayer/UIc_gold_store.png" : "images/shopLayer/UIc_item_store.png", {0, 0}, s_,
+    addPicture(this, coinShop ? "images/shopLayer/UIc_gold_store.png" : "images/shopLayer/UIc_item_store.png", {0, 0}, s_,
          {mx + 28 * r, m2 + 14 * r});
     list_ = eng::ListView::create(eng::ListDirection::Vertical, {780 * r, 400 * r}, this);
     if (list_) {

@@ -40,15 +40,6 @@ const char* const kEffects[] = {
     "sound/bgm_pickup.ogg",    "sound/bgm_pickup_ad.ogg",
 };
 
-eng::Sprite* addSprite(eng::Node* parent, const char* file, eng::Vec2 anchor, eng::Vec2 pos, int z) {
-    eng::Sprite* sprite = eng::Sprite::create(file);
-    if (!sprite) return nullptr;
-    sprite->setAnchorPoint(anchor);
-    sprite->setPosition(pos);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
 eng::MenuItemImage* makeItem(const char* normal, const char* pressed, int tag, float s, eng::Vec2 anchor,
                              eng::Vec2 pos, StartScene* target) {
     eng::MenuItemImage* item =
@@ -112,22 +103,22 @@ bool StartScene::init() {
 
 void StartScene::buildBackground() {
     const float W = win_.width, H = win_.height;
-    if (eng::Sprite* sky = addSprite(this, "images/start/UIg_background_sky.png", {0, 0}, {0, 0}, 0)) {
+    if (eng::Sprite* sky = addPicture(this, "images/start/UIg_background_sky.png", {0, 0}, 1, {0, 0}, 0)) {
         sky->setScaleX(W / sky->contentSize().width);
         sky->setScaleY(H / sky->contentSize().height);
     }
-    if (eng::Sprite* grass = addSprite(this, "images/start/UIg_background_grass.png", {0, 0}, {0, 0}, 1)) {
+    if (eng::Sprite* grass = addPicture(this, "images/start/UIg_background_grass.png", {0, 0}, 1, {0, 0}, 1)) {
         grass->setScaleX(s_);
         grass->setScaleY(H / grass->contentSize().height);
         grass_ = grass;
         grassWidth_ = grass->contentSize().width;
     }
-    if (eng::Sprite* flower = addSprite(this, "images/start/UIg_background_flower.png", {0, 0}, {0, 0}, 3)) {
+    if (eng::Sprite* flower = addPicture(this, "images/start/UIg_background_flower.png", {0, 0}, 1, {0, 0}, 3)) {
         flower->setScale(s_);
         const float stripWidth = flower->contentSize().width * s_;
         if (W > stripWidth) {
             if (eng::Sprite* second =
-                    addSprite(this, "images/start/UIg_background_flower.png", {0, 0}, {stripWidth, 0}, 3))
+                    addPicture(this, "images/start/UIg_background_flower.png", {0, 0}, 1, {stripWidth, 0}, 3))
                 second->setScale(s_);
         }
     }
@@ -136,7 +127,7 @@ void StartScene::buildBackground() {
                                    "images/start/UIg_background_cloud02.png",
                                    "images/start/UIg_background_cloud03.png"};
     for (int i = 0; i < 3; ++i)
-        if (eng::Sprite* cloud = addSprite(this, clouds[i], {0, 0}, cloudPos[i], 0)) {
+        if (eng::Sprite* cloud = addPicture(this, clouds[i], {0, 0}, 1, cloudPos[i], 0)) {
             cloud->setScale(s_);
             clouds_[i] = cloud;
         }
@@ -164,7 +155,7 @@ void StartScene::buildBackground() {
     }
     houseRight_ = houseRight;
     if (eng::Sprite* title =
-            addSprite(this, "images/start/UIg_background_title.png", {0, 0}, {houseRight, 0.565625f * H}, 3)) {
+            addPicture(this, "images/start/UIg_background_title.png", {0, 0}, 1, {houseRight, 0.565625f * H}, 3)) {
         title->setScale(s_);
         if (houseRight + title->contentSize().width * s_ > W) {
             title->setAnchorPoint({1, 0});
