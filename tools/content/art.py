@@ -472,10 +472,6 @@ def role_style(role):
 # ---------------------------------------------------------------- painters
 
 
-def p_blank(w, h):
-    return Image.new("RGBA", (w, h), (0, 0, 0, 0))
-
-
 def p_arrow_piece(w, h, side, bit):
     cv = Canvas(w, h, 4)
     c = w / 2
@@ -585,10 +581,26 @@ def p_countdown(w, h, index):
     return cv.done()
 
 
+def _wall_block(cv, floor, w, h):
+    # A cell the hero cannot walk on: a block darker than the floor, full
+    # bleed so that neighbouring walls join and the corridors read as floor.
+    base = darker(floor, 0.6)
+    gradient_rrect(cv, (0, 0, w, h), 5, lighter(base, 0.12), darker(base, 0.92))
+    cv.rrect((1, 1, w - 1, h - 1), 5, outline=rgba(darker(base, 0.72)), width=2)
+
+
+def p_wall(w, h, chapter):
+    from inventory import CHAPTERS
+    cv = Canvas(w, h, 3)
+    _wall_block(cv, CHAPTERS[chapter]["floor"], w, h)
+    return cv.done()
+
+
 def p_scenery(w, h, chapter, index, emoji):
     from inventory import CHAPTERS
     ch = CHAPTERS[chapter]
     cv = Canvas(w, h, 3)
+    _wall_block(cv, ch["floor"], w, h)
     base = darker(ch["floor"], 0.72)
     cv.rrect((3, 5, w - 3, h - 1), 14, fill=(0, 0, 0, 50))
     gradient_rrect(cv, (3, 3, w - 3, h - 4), 14, lighter(base, 0.15), base, outline=rgba(darker(base, 0.8)), width=2)

@@ -117,7 +117,7 @@ def _map_sheet(a):
     frames["UIb_arrow.png"] = P("start_arrow", 60, 60)
     for i in range(1, 5):
         frames["UIb_daojishi%02d.png" % i] = P("countdown", 560 if i == 4 else 300, 294, index=i)
-    frames["S0.png"] = P("blank", CELL, CELL)
+    frames["S0.png"] = P("wall", CELL, CELL, chapter=a)
     for i in range(1, 13):
         frames["S%d.png" % i] = P("scenery", CELL, CELL, chapter=a, index=i,
                                   emoji=SCENERY[ch["theme"]][i - 1])
