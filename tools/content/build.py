@@ -93,8 +93,8 @@ def run_job(job):
         return job, (im.size, im.tobytes())
     if kind == "atlas":
         import fonts
-        _, path, spec = job
-        fonts.write_label_atlas(CONTENT, path, inventory.ATLAS_CHARS, *spec)
+        _, path, layout = job
+        fonts.write_label_atlas(CONTENT, path, inventory.ATLAS_CHARS, *layout)
         return job, None
     if kind == "bmfont":
         import fonts
@@ -116,18 +116,18 @@ def jobs_for(lits, only):
     pictures.update(role_entries(lits))
     jobs = []
     # Slow ones first, so the pool stays busy to the end.
-    for path, spec in sorted(inventory.TUNES.items()):
-        jobs.append(("tune", path, spec))
+    for path, tune in sorted(inventory.TUNES.items()):
+        jobs.append(("tune", path, tune))
     chars = font_characters(lits)
-    for path, spec in sorted(inventory.BM_FONTS.items()):
-        jobs.append(("bmfont", path, spec, chars))
+    for path, font in sorted(inventory.BM_FONTS.items()):
+        jobs.append(("bmfont", path, font, chars))
     for path, entry in sorted(pictures.items()):
         jobs.append(("picture", path, entry))
     for sheet, frames in sorted(inventory.SHEETS.items()):
         for name, entry in sorted(frames.items()):
             jobs.append(("frame", sheet, name, entry))
-    for path, spec in sorted(inventory.ATLAS_FONTS.items()):
-        jobs.append(("atlas", path, spec))
+    for path, layout in sorted(inventory.ATLAS_FONTS.items()):
+        jobs.append(("atlas", path, layout))
     for path, recipe in sorted(inventory.EFFECTS.items()):
         jobs.append(("effect", path, recipe))
     if only:
