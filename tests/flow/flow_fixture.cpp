@@ -1,14 +1,11 @@
 #include "flow_fixture.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "engine/audio/audio.h"
 #include "engine/core/files.h"
 #include "engine/resources/sprite_frame.h"
 #include "engine/scene/sprite.h"
-#include "engine/storage/sqlite_settings_store.h"
 #include "game/progress/records.h"
 #include "game/selection/mode_select_layer.h"
 #include "game/shell/main_scene.h"
@@ -18,14 +15,10 @@
 void FlowFixture::SetUp() {
     eng::files::setContentRoot(FLOW_CONTENT);
     eng::Director::instance().reset();
-    char dir[] = "/tmp/pelvar-flow-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
-    previousStore_ = eng::SettingsStore::setShared(eng::openSqliteSettingsStore(dir_ + "/settings.db"));
-    ASSERT_NE(eng::SettingsStore::shared(), nullptr);
-    auto recording = std::make_unique<eng::RecordingAudioBackend>();
-    audio = recording.get();
-    previousAudio_ = eng::audio::setBackend(std::move(recording));
+    store_ = std::make_unique<testsupport::ScratchStore>();
+    ASSERT_TRUE(store_->ok());
+    audio_ = std::make_unique<testsupport::RecordingAudio>();
+    audio = audio_->backend();
     isShowAD = false;
     isClickStart = false;
     srand48(7);
@@ -40,10 +33,8 @@ void FlowFixture::TearDown() {
     app = nullptr;
     eng::SpriteFrameCache::instance().removeAll();
     eng::AnimationCache::instance().removeAll();
-    eng::audio::setBackend(std::move(previousAudio_));
-    eng::SettingsStore::setShared(std::move(previousStore_));
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((dir_ + "/settings.db" + suffix).c_str());
-    rmdir(dir_.c_str());
+    audio_.reset();
+    store_.reset();
 }
 
 void FlowFixture::window(eng::Size size, float scaleFactor) {

@@ -15,6 +15,7 @@
 #include "engine/scene/scene.h"
 #include "engine/storage/settings_store.h"
 #include "game/shell/app_delegate.h"
+#include "scratch.h"
 
 class MainScene;
 class StartScene;
@@ -61,7 +62,6 @@ protected:
 
 private:
     eng::Node* mainNode() const;
-    std::string dir_;
-    std::unique_ptr<eng::SettingsStore> previousStore_;
-    std::unique_ptr<eng::AudioBackend> previousAudio_;
+    std::unique_ptr<testsupport::ScratchStore> store_;
+    std::unique_ptr<testsupport::RecordingAudio> audio_;
 };

@@ -1,25 +1,18 @@
 #include "items_fixture.h"
 
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "engine/audio/audio.h"
-#include "engine/storage/sqlite_settings_store.h"
 #include "game/progress/settings.h"
 #include "game/story/message_layer.h"
 
 void ItemsFixture::SetUp() {
     PlayFixture::SetUp();
-    char dir[] = "/tmp/pelvar-items-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
-    previousStore_ = eng::SettingsStore::setShared(eng::openSqliteSettingsStore(dir_ + "/settings.db"));
-    ASSERT_NE(eng::SettingsStore::shared(), nullptr);
-    auto recording = std::make_unique<eng::RecordingAudioBackend>();
-    audio = recording.get();
-    previousAudio_ = eng::audio::setBackend(std::move(recording));
+    store_ = std::make_unique<testsupport::ScratchStore>();
+    ASSERT_TRUE(store_->ok());
+    audio_ = std::make_unique<testsupport::RecordingAudio>();
+    audio = audio_->backend();
     isBackMusic = true;
     isSoundEffect = true;
     // The tutorial of stages 1-1 to 1-4 counts as seen: these plays start
@@ -31,10 +24,8 @@ void ItemsFixture::TearDown() {
     PlayFixture::TearDown();
     isBackMusic = true;
     isSoundEffect = true;
-    eng::audio::setBackend(std::move(previousAudio_));
-    eng::SettingsStore::setShared(std::move(previousStore_));
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((dir_ + "/settings.db" + suffix).c_str());
-    rmdir(dir_.c_str());
+    audio_.reset();
+    store_.reset();
 }
 
 void ItemsFixture::storeCounts(int tip, int step, int time, int clean) {

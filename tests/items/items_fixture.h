@@ -10,6 +10,7 @@
 #include "engine/audio/recording_audio.h"
 #include "engine/storage/settings_store.h"
 #include "play_fixture.h"
+#include "scratch.h"
 
 class ItemsFixture : public PlayFixture {
 protected:
@@ -34,7 +35,6 @@ protected:
     eng::RecordingAudioBackend* audio = nullptr;
 
 private:
-    std::string dir_;
-    std::unique_ptr<eng::SettingsStore> previousStore_;
-    std::unique_ptr<eng::AudioBackend> previousAudio_;
+    std::unique_ptr<testsupport::ScratchStore> store_;
+    std::unique_ptr<testsupport::RecordingAudio> audio_;
 };

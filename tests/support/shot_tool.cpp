@@ -1,7 +1,5 @@
 #include "shot_tool.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,8 +7,7 @@
 #include "engine/render/gl/sdl_platforms.h"
 #include "engine/scene/director.h"
 #include "engine/scene/node.h"
-#include "engine/storage/settings_store.h"
-#include "engine/storage/sqlite_settings_store.h"
+#include "scratch.h"
 
 namespace shots {
 namespace {
@@ -38,10 +35,8 @@ bool parseArgs(int argc, char** argv, const char* tool, ShotRun& run) {
 int run(eng::Application& app, const ShotRun& r, const std::string& contentRoot, int frames,
         const std::vector<std::pair<int, std::string>>& at, const std::function<void()>& prepare) {
     eng::files::setContentRoot(contentRoot);
-    char dir[] = "/tmp/pelvar-shots-XXXXXX";
-    if (!mkdtemp(dir)) return 2;
-    const std::string db = std::string(dir) + "/settings.db";
-    eng::SettingsStore::setShared(eng::openSqliteSettingsStore(db));
+    testsupport::ScratchStore store;
+    if (!store.ok()) return 2;
     if (prepare) prepare();
 
     eng::OffscreenConfig c;
@@ -58,9 +53,6 @@ int run(eng::Application& app, const ShotRun& r, const std::string& contentRoot,
     g_platform = nullptr;
     g_run = nullptr;
     eng::Director::instance().reset();
-    eng::SettingsStore::setShared(nullptr);
-    for (const char* s : {"", "-wal", "-shm", "-journal"}) std::remove((db + s).c_str());
-    rmdir(dir);
     return rc;
 }
 

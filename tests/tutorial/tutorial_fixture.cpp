@@ -1,13 +1,10 @@
 #include "tutorial_fixture.h"
 
-#include <unistd.h>
 
-#include <cstdio>
 
 #include "engine/audio/audio.h"
 #include "engine/core/files.h"
 #include "engine/resources/sprite_frame.h"
-#include "engine/storage/sqlite_settings_store.h"
 #include "engine/ui/atlas_font.h"
 #include "game/progress/settings.h"
 #include "game/shell/dev_entry.h"
@@ -17,14 +14,10 @@
 void TutorialFixture::SetUp() {
     eng::files::setContentRoot(PELVAR_CONTENT);
     eng::Director::instance().reset();
-    char dir[] = "/tmp/pelvar-tutorial-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
-    previousStore_ = eng::SettingsStore::setShared(eng::openSqliteSettingsStore(dir_ + "/settings.db"));
-    ASSERT_NE(eng::SettingsStore::shared(), nullptr);
-    auto recording = std::make_unique<eng::RecordingAudioBackend>();
-    audio = recording.get();
-    previousAudio_ = eng::audio::setBackend(std::move(recording));
+    store_ = std::make_unique<testsupport::ScratchStore>();
+    ASSERT_TRUE(store_->ok());
+    audio_ = std::make_unique<testsupport::RecordingAudio>();
+    audio = audio_->backend();
     isBackMusic = true;
     isSoundEffect = true;
     timeToShowTip = 15;
@@ -38,10 +31,8 @@ void TutorialFixture::TearDown() {
     play = nullptr;
     eng::SpriteFrameCache::instance().removeAll();
     eng::AnimationCache::instance().removeAll();
-    eng::audio::setBackend(std::move(previousAudio_));
-    eng::SettingsStore::setShared(std::move(previousStore_));
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::remove((dir_ + "/settings.db" + suffix).c_str());
-    rmdir(dir_.c_str());
+    audio_.reset();
+    store_.reset();
 }
 
 void TutorialFixture::window(eng::Size size, float scaleFactor) {

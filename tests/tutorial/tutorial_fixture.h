@@ -15,6 +15,7 @@
 #include "engine/scene/director.h"
 #include "engine/storage/settings_store.h"
 #include "game/play/map_layer.h"
+#include "scratch.h"
 
 class TutorialFixture : public ::testing::Test {
 protected:
@@ -60,7 +61,6 @@ protected:
     eng::LogCapture logs;
 
 private:
-    std::string dir_;
-    std::unique_ptr<eng::SettingsStore> previousStore_;
-    std::unique_ptr<eng::AudioBackend> previousAudio_;
+    std::unique_ptr<testsupport::ScratchStore> store_;
+    std::unique_ptr<testsupport::RecordingAudio> audio_;
 };
