@@ -64,9 +64,8 @@ eng::Sprite* GameCompleteLayer::addPicture(const char* file, float x, float y) {
 bool GameCompleteLayer::init() {
     if (!eng::Layer::init()) return false;
     enableTouch(-127, true);
-    eng::Director& director = eng::Director::instance();
-    win_ = director.winSize();
-    const LayoutFrame frame = LayoutFrame::forWindow(win_, director.contentScaleFactor());
+    const LayoutFrame frame = LayoutFrame::ofRunningWindow();
+    win_ = frame.window;
     ratio_ = frame.r;
     scale_ = frame.s;
     ox_ = frame.offsetX;

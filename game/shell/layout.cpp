@@ -1,5 +1,6 @@
 #include "game/shell/layout.h"
 
+#include "engine/scene/director.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite.h"
 
@@ -17,6 +18,11 @@ void computePlayLayerRatios(float windowWidth, float contentScaleFactor) {
     if (contentScaleFactor == 2.0f) mapScaleRat = 2 * r;
     PER_WIDTH = 80.0f;
     PER_WIDTH = PER_WIDTH * r;
+}
+
+LayoutFrame LayoutFrame::ofRunningWindow() {
+    const eng::Director& director = eng::Director::instance();
+    return forWindow(director.winSize(), director.contentScaleFactor());
 }
 
 LayoutFrame LayoutFrame::forWindow(eng::Size window, float contentScaleFactor) {

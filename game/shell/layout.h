@@ -39,6 +39,8 @@ struct LayoutFrame {
     int offsetX = 0;   // where design x = 0 lands
     int offsetY = 0;
     static LayoutFrame forWindow(eng::Size window, float contentScaleFactor);
+    // The frame of the director's window as it is now.
+    static LayoutFrame ofRunningWindow();
     eng::Vec2 place(float x, float y) const { return {offsetX + x * r, offsetY + y * r}; }
 };
 

@@ -9,9 +9,8 @@ ShopMessageLayer* ShopMessageLayer::create() { return eng::createAutoreleased<Sh
 bool ShopMessageLayer::init() {
     if (!eng::Layer::init()) return false;
     enableTouch(kTouchPriority, true);
-    eng::Director& director = eng::Director::instance();
-    win_ = director.winSize();
-    const LayoutFrame frame = LayoutFrame::forWindow(win_, director.contentScaleFactor());
+    const LayoutFrame frame = LayoutFrame::ofRunningWindow();
+    win_ = frame.window;
     r_ = frame.r;
     s_ = frame.s;
     mx_ = frame.offsetX;

@@ -15,13 +15,12 @@ MessageLayer* MessageLayer::create() { return eng::createAutoreleased<MessageLay
 bool MessageLayer::init() {
     if (!eng::Layer::init()) return false;
     enableTouch(-127, true);
-    eng::Director& director = eng::Director::instance();
-    win_ = director.winSize();
-    const LayoutFrame frame = LayoutFrame::forWindow(win_, director.contentScaleFactor());
+    const LayoutFrame frame = LayoutFrame::ofRunningWindow();
+    win_ = frame.window;
     r_ = frame.r;
     s_ = frame.s;
-    mx_ = int((win_.width - 960 * r_) / 2);
-    my_ = int((win_.height - 640 * r_) / 2);
+    mx_ = frame.offsetX;
+    my_ = frame.offsetY;
 
     closeItem_ = eng::MenuItemImage::create("images/mapLayer/UIe_enter.png", "images/mapLayer/UIe_enter_click.png",
                                             [this](eng::Ref* sender) { menuCloseCallback(sender); });

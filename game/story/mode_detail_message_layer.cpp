@@ -9,9 +9,8 @@ ModeDetailMessageLayer* ModeDetailMessageLayer::create() { return eng::createAut
 bool ModeDetailMessageLayer::init() {
     if (!eng::Layer::init()) return false;
     enableTouch(-127, true);
-    eng::Director& director = eng::Director::instance();
-    win_ = director.winSize();
-    const LayoutFrame frame = LayoutFrame::forWindow(win_, director.contentScaleFactor());
+    const LayoutFrame frame = LayoutFrame::ofRunningWindow();
+    win_ = frame.window;
     r_ = frame.r;
     s_ = frame.s;
     return true;

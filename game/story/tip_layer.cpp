@@ -16,9 +16,8 @@ TipLayer* TipLayer::create() { return eng::createAutoreleased<TipLayer>(); }
 bool TipLayer::init() {
     if (!eng::Layer::init()) return false;
     enableTouch(-127, true);
-    eng::Director& director = eng::Director::instance();
-    win_ = director.winSize();
-    const LayoutFrame frame = LayoutFrame::forWindow(win_, director.contentScaleFactor());
+    const LayoutFrame frame = LayoutFrame::ofRunningWindow();
+    win_ = frame.window;
     r_ = frame.r;
     s_ = frame.s;
     return true;
