@@ -6,7 +6,7 @@
 // Limitations: no sound (the silent backend stays); the window cannot be
 // resized; frames are read back from the GPU only when a PNG is asked for.
 
-#include <fstream>
+#include "engine/core/files.h"
 #include <iterator>
 
 #include "engine/core/log.h"
@@ -72,9 +72,9 @@ int OffscreenSdlPlatform::run(Application& app) {
         // Read before launching, so a bad script runs nothing.
         // A script path is the user's, relative to the working folder, not
         // to the content root.
-        std::ifstream in(config_.scriptFile, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) {
+        // A directory, FIFO or device is refused like a missing file.
+        std::string text;
+        if (!files::readUserText(config_.scriptFile, text)) {
             error_ = "cannot read the script " + config_.scriptFile;
             return kExitNoPlatform;
         }
