@@ -266,4 +266,6 @@ private:
     int stage_ = 1;
     bool gridLoaded_ = false;
     bool doorRunning_ = false;
+    // The set-up closed a gate (gameLockDate[2..7] hold what to restore).
+    bool gateClosed_ = false;
 };

@@ -149,8 +149,13 @@ void MapLayer::update(float /*dt*/) {
             gameLock = false;
             rules::GateRecord record;
             for (int k = 0; k < 8; ++k) record.data[k] = gameLockDate[k];
+            // A gate that was never closed (an exit with no gate cell to
+            // face) has nothing to restore: opening it leaves the grid as is.
+            const bool wasClosed = gateClosed_;
+            record.closed = wasClosed;
+            gateClosed_ = false;
             rules::openGate(record);
-            for (int side = 0; side < 4; ++side) {
+            for (int side = 0; side < 4 && wasClosed; ++side) {
                 auto it = allSpriteMap.find(int(rules::junctionKey(gameLockDate[2], gameLockDate[3], side)));
                 if (it == allSpriteMap.end()) continue;
                 for (eng::Sprite* arrow : it->second) arrow->setVisible(true);

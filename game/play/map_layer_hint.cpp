@@ -9,7 +9,7 @@
 unsigned MapLayer::tipToGO() {
     if (!_char || _char->isBussy()) return 0;
     const eng::Vec2 g = _char->getGridPosition();
-    const int hx = int(unsigned(g.x)), hy = int(unsigned(g.y));
+    const int hx = rules::cellOfTiles(g.x), hy = rules::cellOfTiles(g.y);
     const int facing = int(_char->rotationSide());
     const rules::CellAhead ahead = rules::lookingAt(hx, hy, facing);
     _possiblePaths = unsigned(rules::sideValue(ahead.x, ahead.y, ahead.entrySide));

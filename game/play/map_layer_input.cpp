@@ -120,7 +120,7 @@ void MapLayer::touchEnded(eng::Touch* touch) {
     const int d = tapDirection(p);
     eng::Vec2 g = _char->lookingAtGridPosition();
     const int entry = int(Character::opositeSideOfSide(_char->rotationSide()));
-    _possiblePaths = unsigned(rules::sideValue(int(unsigned(g.x)), int(unsigned(g.y)), entry));
+    _possiblePaths = unsigned(rules::sideValue(rules::cellOfTiles(g.x), rules::cellOfTiles(g.y), entry));
     if (d < 0) return;
     const unsigned bit = 2u << d;
     if (_possiblePaths & bit) walkByPath(bit);

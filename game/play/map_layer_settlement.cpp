@@ -70,10 +70,8 @@ void MapLayer::GameCountTodo() {
                                       unsigned(small));
     addCoins = ComputeResult_GetCoins(isCompleteSuccess, unsigned(big), unsigned(small), CompleteResult, n, 0, 0);
 
-    DB_Set_SmallLevel_Config_ByLevel(unsigned(big), unsigned(small), 1, unsigned(CompleteResult),
-                                     unsigned(CompleteRedStarResult));
-    if (isCompleteSuccess) UnlockNextLevel(big, small);
-    DB_Set_Coins(DB_GetCoins() + addCoins);
+    DB_Set_PlayResult(big, small, isCompleteSuccess, unsigned(CompleteResult), unsigned(CompleteRedStarResult),
+                      addCoins);
 
     const float r = mapDistanceRat;
     runAction(eng::Sequence::create({

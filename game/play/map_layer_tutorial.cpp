@@ -37,7 +37,7 @@ int scriptEntry(int level, int step) {
 unsigned openExitsAhead() {
     if (!_char) return 0;
     const eng::Vec2 g = _char->getGridPosition();
-    const rules::CellAhead a = rules::lookingAt(int(unsigned(g.x)), int(unsigned(g.y)), int(_char->rotationSide()));
+    const rules::CellAhead a = rules::lookingAt(rules::cellOfTiles(g.x), rules::cellOfTiles(g.y), int(_char->rotationSide()));
     if (!rules::inGrid(a.x, a.y)) return 0;
     return unsigned(rules::sideValue(a.x, a.y, a.entrySide));
 }

@@ -2,6 +2,7 @@
 // door sequence that runs on the exit when the gate opens.
 #include <cstdio>
 
+#include "engine/core/log.h"
 #include "engine/resources/sprite_frame.h"
 #include "engine/scene/actions.h"
 #include "game/play/map_layer.h"
@@ -23,7 +24,7 @@ eng::Vec2 oneCell(int d) {
 // The cell ahead of the hero and the side he would enter it through.
 rules::CellAhead aheadOfHero() {
     eng::Vec2 g = _char->getGridPosition();
-    return rules::lookingAt(int(unsigned(g.x)), int(unsigned(g.y)), int(_char->rotationSide()));
+    return rules::lookingAt(rules::cellOfTiles(g.x), rules::cellOfTiles(g.y), int(_char->rotationSide()));
 }
 }  // namespace
 
@@ -41,6 +42,13 @@ void MapLayer::walkByPath(unsigned bit) {
     if (!_char) return;
     const int d = int(_char->rotationSide());
     const rules::WalkPlan plan = rules::planWalk(d, bit);
+    const eng::Vec2 g = _char->getGridPosition();
+    if (!rules::planStaysInGrid(rules::cellOfTiles(g.x), rules::cellOfTiles(g.y), plan)) {
+        // An exit off the edge of the map: he stays where he is.
+        eng::log("walk: the way %u from (%d, %d) leaves the map; not taken", bit, rules::cellOfTiles(g.x),
+                 rules::cellOfTiles(g.y));
+        return;
+    }
     eng::Vec2 m1 = plan.moves >= 1 ? oneCell(plan.moveDir[0]) : eng::Vec2(0, 0);
     eng::Vec2 m2 = plan.moves >= 2 ? oneCell(plan.moveDir[1]) : eng::Vec2(0, 0);
     auto begin = eng::CallFunc::create([this] { charWillBeginWalking(); });
@@ -78,7 +86,7 @@ void MapLayer::reset() {
 void MapLayer::charDidFinishWalking() {
     if (!_char) return;
     eng::Vec2 g = _char->getGridPosition();
-    const int x = int(unsigned(g.x)), y = int(unsigned(g.y));
+    const int x = rules::cellOfTiles(g.x), y = rules::cellOfTiles(g.y);
     const rules::Arrival arrival = rules::arriveAt(x, y, int(_char->rotationSide()));
     if (arrival.kind == rules::Arrival::Kind::Won) {
         GameWinToDo();
