@@ -75,9 +75,7 @@ bool StartScene::init() {
     for (const char* sheet : kSheets) eng::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
 
     if (DB_GetIsFirstGame()) {
-        DB_Set_IsFirstGame(false);
-        DB_Set_Coins(startCoins);
-        DB_Set_BuyCounts(itemStartCounts);
+        DB_Set_FirstGameValues(startCoins, itemStartCounts);
     }
 
     eng::Director& director = eng::Director::instance();
