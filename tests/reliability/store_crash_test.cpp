@@ -30,6 +30,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/storage/settings_store.h"
@@ -94,6 +95,8 @@ long envNumber(const char* name, long def) {
 }
 
 std::string integrityCheck(const std::string& path) {
+    // Killed before the store made its file: nothing to check yet.
+    if (::access(path.c_str(), F_OK) != 0) return "ok";
     sqlite3* db = nullptr;
     std::string answer = "cannot open";
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
@@ -112,6 +115,9 @@ std::string integrityCheck(const std::string& path) {
 // Starts the writer from `firstOp`, kills it after `delay`, and returns the
 // last op it printed (firstOp - 1 for none).
 long runAndKill(const std::string& store, const std::string& out, long firstOp, std::chrono::microseconds delay) {
+    // Emptied here: a child killed before its own open must not leave the
+    // last run's lines to be read as its own.
+    ::unlink(out.c_str());
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -142,10 +148,20 @@ TEST(StoreCrash, EveryKillLeavesAWholeConsistentStoreWithEveryFlushedWrite) {
     const long kills = envNumber("PELVAR_STORE_KILLS", 300);
     const unsigned seed = unsigned(envNumber("PELVAR_STORE_KILL_SEED", 20261224));
     std::mt19937 rng(seed);
-    // Instants from before the store is open to a few hundred ops in.
-    std::uniform_int_distribution<int> delayUs(0, 12000);
+    // Instants from before the store is open to some ops in: the window
+    // follows the machine's speed (a flush waits for the disk), widened
+    // while kills land before the first op and narrowed when many ops fit.
+    double windowUs = 10000;
 
-    char dir[] = "/tmp/pelvar-crash-XXXXXX";
+    // SIGKILL ends the process, not the machine: what the kernel accepted
+    // stays in its cache either way, so a memory-backed folder tests the
+    // same promise at a fraction of the time a disk's syncs take.
+    std::string base = "/tmp";
+    if (::access("/dev/shm", W_OK) == 0) base = "/dev/shm";
+    std::string pattern = base + "/pelvar-crash-XXXXXX";
+    std::vector<char> dirBuffer(pattern.begin(), pattern.end());
+    dirBuffer.push_back('\0');
+    char* dir = dirBuffer.data();
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::string store = std::string(dir) + "/settings.db", out = std::string(dir) + "/flushed.txt";
 
@@ -161,13 +177,18 @@ TEST(StoreCrash, EveryKillLeavesAWholeConsistentStoreWithEveryFlushedWrite) {
         return snapshot(model);
     };
 
-    long nextOp = 0, flushedOps = 0, inFlightLanded = 0;
+    long nextOp = 0, flushedOps = 0, inFlightLanded = 0, settlementsInFlight = 0;
     eng::LogCapture logs;
     for (long k = 0; k < kills; ++k) {
         SCOPED_TRACE("kill " + std::to_string(k) + " (seed " + std::to_string(seed) + ")");
+        std::uniform_int_distribution<long> delayUs(0, long(windowUs));
         const long printed = runAndKill(store, out, nextOp, std::chrono::microseconds(delayUs(rng)));
         ASSERT_GE(printed, nextOp - 1);
-        flushedOps += printed - (nextOp - 1);
+        const long ops = printed - (nextOp - 1);
+        if ((printed + 1) % 3 == 0 && printed + 1 > 0) ++settlementsInFlight;
+        flushedOps += ops;
+        if (ops == 0 && windowUs < 2e6) windowUs *= 1.25;
+        if (ops > 40 && windowUs > 1000) windowUs /= 1.25;
 
         ASSERT_EQ(integrityCheck(store), "ok");
         logs.clear();
@@ -198,8 +219,8 @@ TEST(StoreCrash, EveryKillLeavesAWholeConsistentStoreWithEveryFlushedWrite) {
         }
         nextOp = holds + 1;
     }
-    std::printf("kills %ld, ops flushed %ld, ops in flight that landed %ld, last op %ld\n", kills, flushedOps,
-                inFlightLanded, nextOp - 1);
+    std::printf("kills %ld, ops flushed %ld, kills with a settlement in flight %ld, ops in flight that landed %ld\n",
+                kills, flushedOps, settlementsInFlight, inFlightLanded);
     EXPECT_GT(nextOp, kills / 4) << "the kills should land between writes, not only before the first";
     const std::string cmd = "rm -rf '" + std::string(dir) + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
