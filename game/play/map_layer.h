@@ -209,6 +209,9 @@ public:
     // The pause overlay (z-order 50) at the HUD's position; the play is
     // already held.
     void openPauseLayer();
+    // Takes the pause overlay away (with clean-up) if it is open: a play
+    // that ends under it shows its stamp and result alone.
+    void closePauseLayer();
     // The coin shop over the play (tag 1003, z-order 50); false when it
     // could not be opened.
     bool changeToShopPayLayer();

@@ -8,6 +8,7 @@
 #include "game/overlays/game_complete_layer.h"
 #include "game/overlays/pause_layer.h"
 #include "game/play/map_layer.h"
+#include "game/play/rules/grid.h"
 #include "game/progress/settings.h"
 #include "game/progress/tables/hint_tables.h"
 #include "game/selection/mode_select_layer.h"
@@ -257,16 +258,51 @@ TEST_F(PauseTest, PanelAndExitsSitAtTheirDesignPointsAtEitherSize) {
     }
 }
 
+// A walk goes on under the overlay; when it spends the last step the play is
+// lost and settles.  The overlay closes then: the stamp and the result come
+// alone, and no button of the overlay is left to take a touch beside them.
+TEST_F(PauseTest, ALossUnderTheOverlayClosesItBeforeTheResultOpens) {
+    launch();
+    eng::Director::instance().pushScene(MainScene::sceneForStage(0, 2));
+    frames(1);
+    play = mapLayer;
+    ASSERT_NE(play, nullptr);
+    play->removeChildByTag(ConversationLayer::kTag, true);
+    play->ChangeGameState(GameStateRunning);
+    remainingSteps = 1;
+    // Any way the junction ahead offers: the walk ends in a stop.
+    const eng::Vec2 ahead = _char->lookingAtGridPosition();
+    const int entry = int(Character::opositeSideOfSide(_char->rotationSide()));
+    const unsigned paths = unsigned(rules::sideValue(int(ahead.x), int(ahead.y), entry));
+    unsigned bit = 2;
+    while (bit <= 16 && !(paths & bit)) bit <<= 1;
+    ASSERT_LE(bit, 16u) << "the stage starts in front of a way on";
+    play->walkByPath(bit);
+    frames(2);
+    ASSERT_TRUE(_char->isBussy());
+    tapNode(play->pauseButton);
+    PauseLayer* pause = pauseOn(play);
+    ASSERT_NE(pause, nullptr);
+    const eng::Vec2 continueAt = screenCentre(pause->continueButton());
+    const int clock = timeSeconds;
+    for (int i = 0; i < 20 * 60 && gameState != GameStateLost; ++i) frames(1);
+    ASSERT_EQ(gameState, GameStateLost);
+    EXPECT_EQ(pauseOn(play), nullptr) << "closed as the play settles";
+    seconds(3);
+    ASSERT_NE(play->getChildByTag(GameCompleteLayer::kTag), nullptr);
+    tap(continueAt);
+    seconds(1);
+    EXPECT_EQ(mapLayer, play);
+    EXPECT_EQ(gameState, GameStateLost);
+    EXPECT_EQ(timeSeconds, clock) << "the clock of a lost play stays stopped";
+}
+
 TEST_F(PauseTest, ContinueAfterALossUnderTheOverlayDoesNotRestartThePlay) {
     PauseLayer* pause = openPaused(0, {0, 0, 0, 0});
     ASSERT_NE(pause, nullptr);
-    // The last step spent by a walk that ends under the overlay.
-    play->GameLostToDo();
-    EXPECT_EQ(gameState, GameStateLost);
-    seconds(3);
-    ASSERT_NE(play->getChildByTag(GameCompleteLayer::kTag), nullptr);
-    // The overlay's Continue is still within reach beside the result board.
-    ASSERT_NE(pauseOn(play), nullptr);
+    // Should the overlay still be open when a lost play is continued, the
+    // finished play must not run again.
+    gameState = GameStateLost;
     const int clock = timeSeconds;
     tapNode(pause->continueButton());
     EXPECT_EQ(pauseOn(play), nullptr);
