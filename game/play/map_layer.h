@@ -110,6 +110,9 @@ public:
 
     // ---- input and view (map_layer_input.cpp) ----
     void onEnter() override;
+    // Logs "exit mapLayer" and drops the big level's sheet frames from the
+    // frame cache (the next play loads its own).
+    void onExit() override;
     void registerWithTouchDispatcher() override;
     bool touchBegan(eng::Touch* touch) override;
     void touchMoved(eng::Touch* touch) override;
@@ -263,10 +266,14 @@ private:
     void colourArrows(int key, eng::Color3B colour, int z);
     eng::Vec2 overlayPosition() const;
     MainScene* mainScene() const;
+    // "images/test/<big level 1..4>/map.plist".
+    std::string bigLevelSheet() const;
 
     eng::Size winSize_;
     int big_ = 0;
     int stage_ = 1;
     bool gridLoaded_ = false;
     bool doorRunning_ = false;
+    // The big level's sheet frames were dropped when the layer left.
+    bool sheetReleased_ = false;
 };
