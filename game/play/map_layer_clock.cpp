@@ -92,6 +92,11 @@ void MapLayer::GameStartToSHOWArrow() {
 }
 
 void MapLayer::callbackGameContinue() {
+    if (!gridLoaded_) {
+        // Nothing to run: the overlay with its ways out comes back.
+        openPauseLayer();
+        return;
+    }
     if (gameState == GameStateWon) {
         GameCountTodo();
         return;

@@ -41,7 +41,12 @@ void MapLayer::registerWithTouchDispatcher() {
     eng::Director::instance().touchDispatcher().addTargetedDelegate(this, -127, true);
 }
 
-void MapLayer::keyBackClicked() {}
+// The back key does nothing in a play, except in one without a maze: there
+// it leaves for the stage selection, as a player stuck on a broken stage
+// expects.
+void MapLayer::keyBackClicked() {
+    if (!gridLoaded_) callbackBackToModeSelect(4);
+}
 
 bool MapLayer::touchBegan(eng::Touch* touch) {
     if (gameState != GameStateRunning) return false;

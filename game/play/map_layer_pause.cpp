@@ -17,10 +17,13 @@ void MapLayer::openPauseLayer() {
     eng::log("play: pause overlay");
     PauseLayer* layer = PauseLayer::create();
     if (!layer) {
-        // Without the overlay nothing could resume the play.
-        callbackGameContinue();
+        // Without the overlay nothing could resume the play (a play without
+        // a maze keeps the back key as its way out).
+        if (gridLoaded_) callbackGameContinue();
         return;
     }
+    // A play without a maze has nothing to continue.
+    if (!gridLoaded_ && layer->continueButton()) layer->continueButton()->setVisible(false);
     layer->setPosition(overlayPosition());
     addChild(layer, PauseLayer::kZOrder);
 }
