@@ -92,6 +92,11 @@ void MapLayer::GameStartToSHOWArrow() {
 }
 
 void MapLayer::callbackGameContinue() {
+    if (!gridLoaded_) {
+        // Nothing to run: the overlay with its ways out comes back.
+        openPauseLayer();
+        return;
+    }
     if (gameState == GameStateWon) {
         GameCountTodo();
         return;
@@ -174,6 +179,9 @@ void MapLayer::update(float /*dt*/) {
                 if (!effect) effect = eng::Sprite::create();  // the door still opens on time
                 if (effect) {
                     effect->setAnchorPoint(eng::Vec2(0, 0));
+                    // Drawn at the play's sprite scale like its backdrop:
+                    // the position below centres the scaled picture on it.
+                    effect->setScale(s);
                     effect->setPosition(eng::Vec2(float(int((W - r * 498) / 2)), float(int((H - r * 290) / 2))));
                     TopLayer->addChild(effect);
                     PlayAnimationByTimer1(4, base, base + "04.png", 1.6f / 4, {1, 2, 3, 4}, effect, "%s%02d.png",

@@ -44,6 +44,9 @@ void MapLayer::GameWinToDo() {
 // counter never end a play twice.
 void MapLayer::GameLostToDo() {
     if (gameState != GameStateHeld && gameState != GameStateRunning) return;
+    // The last step can be spent by a walk that went on under the pause
+    // overlay; the result must not open over it (both would take touches).
+    if (gameState == GameStateHeld) closePauseLayer();
     eng::log("game lost...");
     ChangeGameState(GameStateLost);
     isCompleteSuccess = false;
