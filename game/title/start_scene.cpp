@@ -237,23 +237,29 @@ void StartScene::menuCloseCallback(eng::Ref* sender) {
     if (!item) return;
     eng::Director& director = eng::Director::instance();
     switch (item->tag()) {
-    case kStartTag: {
+    case kStartTag:
+    case kHelpTag:
+    case kAboutTag: {
+        // One press opens one screen: the pushed scene takes over only at
+        // the next frame, so a second press in the same frame (two quick
+        // taps) would push a second one.  The guard clears when the title
+        // is back on screen.
+        if (isClickStart) return;
+        eng::Scene* next = nullptr;
+        if (item->tag() == kStartTag)
+            next = MainScene::scene();
+        else if (item->tag() == kHelpTag)
+            next = AboutLayer::scene({"images/start/UIe_help1.png", "images/start/UIe_help2.png"}, 2);
+        else
+            next = AboutLayer::scene({"images/start/UIg_help_staff.png"}, 1);
+        if (!next) break;
         isClickStart = true;
-        if (eng::Scene* main = MainScene::scene()) {
-            isShowAD = true;
-            director.pushScene(main);
-        }
+        if (item->tag() == kStartTag) isShowAD = true;
+        director.pushScene(next);
         break;
     }
     case kShopTag:
         openItemShop();
-        break;
-    case kHelpTag:
-        if (eng::Scene* pages = AboutLayer::scene({"images/start/UIe_help1.png", "images/start/UIe_help2.png"}, 2))
-            director.pushScene(pages);
-        break;
-    case kAboutTag:
-        if (eng::Scene* pages = AboutLayer::scene({"images/start/UIg_help_staff.png"}, 1)) director.pushScene(pages);
         break;
     case kMoreGamesTag:
         MoreGame();
@@ -326,6 +332,7 @@ void StartScene::keyBackClicked() { eng::Director::instance().end(); }
 
 void StartScene::onEnter() {
     eng::Layer::onEnter();
+    isClickStart = false;
     // The first entry follows creation, which started everything already.
     if (entered_) {
         schedule([this](float dt) { movingGrass(dt); }, 1.0f, "movingGrass");

@@ -25,7 +25,9 @@
 // entered the main scene; nothing clears it.  Atomic because the host may
 // ask from its own thread while the game runs on the main thread.
 extern std::atomic<bool> isShowAD;
-// Set by the start button, cleared by the chapter selection when it shows.
+// Set when a title button pushes a screen (start, help, about); while set the
+// title pushes nothing more.  Cleared when the chapter selection shows and
+// when the title is back on screen.
 extern bool isClickStart;
 
 class StartScene : public eng::Layer {
