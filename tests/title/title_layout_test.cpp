@@ -61,3 +61,32 @@ TEST_F(FlowFixture, ExitOfTheChapterSelectionAfterADoubleStartLandsOnTheTitle) {
     frames(1);
     EXPECT_EQ(title(), t);
 }
+
+TEST_F(FlowFixture, TheSoundSwitchStaysOnItsBannerAtEveryRatio) {
+    // 4:3 to 21:9, phones among them, and the design size.
+    const eng::Size windows[] = {{1024, 768}, {960, 640}, {844, 390}, {2400, 1080}, {2520, 1080}, {1200, 540}};
+    for (const eng::Size& w : windows) {
+        SCOPED_TRACE(testing::Message() << w.width << "x" << w.height);
+        eng::Director::instance().reset();
+        delete app;
+        app = nullptr;
+        window(w);
+        launch();
+        StartScene* t = title();
+        ASSERT_NE(t, nullptr);
+        const eng::Node* banner = t->getChildByTag(StartScene::kBannerTag);
+        const eng::Node* toggle = t->menu()->getChildByTag(StartScene::kSoundTag);
+        const eng::Node* settings = t->menu()->getChildByTag(StartScene::kSettingsTag);
+        ASSERT_TRUE(banner && toggle && settings);
+        const eng::Rect b = banner->boundingBox(), s = toggle->boundingBox(), button = settings->boundingBox();
+        EXPECT_GE(s.minX(), b.minX()) << "the switch sticks out on the left";
+        EXPECT_LE(s.maxX(), b.maxX()) << "the switch sticks out on the right";
+        EXPECT_NEAR(s.midX(), b.midX(), 0.05f * b.size.width) << "the switch sits in the middle of the banner";
+        EXPECT_GE(s.minY(), b.minY());
+        EXPECT_LE(s.maxY(), b.maxY());
+        // The banner folds out of the settings button: it overlaps only
+        // the button's left edge, by the same share at every size.
+        EXPECT_GT(b.maxX(), button.minX());
+        EXPECT_NEAR(b.maxX() - button.minX(), 0.1875f * button.size.width, 0.5f);
+    }
+}
