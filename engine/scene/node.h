@@ -193,6 +193,9 @@ public:
     std::uint64_t orderOfArrival() const { return arrival_; }
 
 protected:
+    // Makes room for n children up front (a container that knows how many
+    // it will hold).
+    void reserveChildren(std::size_t n) { children_.reserve(n); }
     // Opacity and colour this node draws with, given the inherited state.
     std::uint8_t effectiveOpacity(const DrawState& state) const;
     Color3B effectiveColor(const DrawState& state) const;

@@ -26,13 +26,19 @@ const char* const kClick = "sound/bgm_click.ogg";
 const char* const kSoundOn = "images/start/UIg_sound.png";
 const char* const kSoundOff = "images/start/UIg_sound_silence.png";
 
-// Sheets the later screens look their frames up in.
-const char* const kSheets[] = {
-    "images/test/sprites.plist",
-    "images/test/map_door.plist",
-    "images/modeSelect/UIh_choose.plist",
-    "images/test/startandend.plist",
+// Sheets the later screens look their frames up in, each with a batch of
+// its texture on the title.
+struct Sheet {
+    const char* picture;
+    const char* frames;
 };
+const Sheet kSheets[] = {
+    {"images/test/sprites.png", "images/test/sprites.plist"},
+    {"images/test/map_door.png", "images/test/map_door.plist"},
+    {"images/modeSelect/UIh_choose.png", "images/modeSelect/UIh_choose.plist"},
+    {"images/test/startandend.png", "images/test/startandend.plist"},
+};
+const std::size_t kSheetBatchCapacity = 29;
 
 const char* const kEffects[] = {
     "sound/bgm_click.ogg",     "sound/bgm_buy.ogg",  "sound/bgm_ready.ogg", "sound/bgm_stratagem.ogg",
@@ -72,7 +78,11 @@ bool StartScene::init() {
     setKeypadEnabled(true);
     isBackMusic = isSoundEffect = DB_GetIsPlayMusic();
 
-    for (const char* sheet : kSheets) eng::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
+    for (const Sheet& sheet : kSheets) {
+        eng::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet.frames);
+        if (eng::SpriteBatchNode* batch = eng::SpriteBatchNode::create(sheet.picture, kSheetBatchCapacity))
+            addChild(batch);
+    }
 
     if (DB_GetIsFirstGame()) {
         DB_Set_IsFirstGame(false);

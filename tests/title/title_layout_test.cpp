@@ -3,6 +3,8 @@
 // its banner at every window ratio.
 #include "flow_fixture.h"
 
+#include "engine/resources/sprite_frame.h"
+#include "engine/resources/texture.h"
 #include "engine/scene/sprite.h"
 #include "game/selection/mode_select_layer.h"
 #include "game/shell/main_scene.h"
@@ -89,4 +91,23 @@ TEST_F(FlowFixture, TheSoundSwitchStaysOnItsBannerAtEveryRatio) {
         EXPECT_GT(b.maxX(), button.minX());
         EXPECT_NEAR(b.maxX() - button.minX(), 0.1875f * button.size.width, 0.5f);
     }
+}
+
+TEST_F(FlowFixture, EachPreloadedSheetHasABatchOfTwentyNineOnTheTitle) {
+    launch();
+    StartScene* t = title();
+    ASSERT_NE(t, nullptr);
+    std::vector<std::string> batched;
+    for (eng::Node* child : t->children())
+        if (auto* batch = dynamic_cast<eng::SpriteBatchNode*>(child)) {
+            ASSERT_NE(batch->texture(), nullptr);
+            batched.push_back(batch->texture()->name());
+            EXPECT_EQ(batch->capacity(), 29u) << batched.back();
+        }
+    EXPECT_EQ(batched, (std::vector<std::string>{"images/test/sprites.png", "images/test/map_door.png",
+                                                 "images/modeSelect/UIh_choose.png",
+                                                 "images/test/startandend.png"}));
+    // Their frames are cached for the screens after the title.
+    for (const char* frame : {"UIb_30yuan.png", "pedos0_0_0.png", "UIh_book.png", "UIf_coin.png"})
+        EXPECT_NE(eng::SpriteFrameCache::instance().findSpriteFrame(frame), nullptr) << frame;
 }
