@@ -106,6 +106,7 @@ bool StartScene::init() {
     startOrStopJiecaoBallAnimation(true);
     buildMenu();
 
+    if (rebuilding_) return true;
     if (isBackMusic) eng::audio::backend().playMusic(kTitleMusic, true);
     for (const char* effect : kEffects) eng::audio::backend().preloadEffect(effect);
     return true;
