@@ -74,6 +74,12 @@ ScriptParseResult parseHeadlessScript(const std::string& text) {
         } else if (cmd == "back") {
             if (w.size() != 1) return fail("'back' takes no arguments");
             c.kind = ScriptCommand::Kind::Back;
+        } else if (cmd == "resize") {
+            if (w.size() != 3) return fail("'resize' takes a width and a height");
+            if (!parseFloat(w[1], c.point.x) || !parseFloat(w[2], c.point.y) || !(c.point.x >= 1) ||
+                !(c.point.y >= 1) || c.point.x > 16384 || c.point.y > 16384)
+                return fail("bad window size in '" + line + "'");
+            c.kind = ScriptCommand::Kind::Resize;
         } else if (cmd == "wait") {
             if (w.size() != 2) return fail("'wait' takes a frame count or seconds (e.g. 1.5s)");
             c.kind = ScriptCommand::Kind::Wait;
@@ -169,6 +175,11 @@ void HeadlessPlatform::tap(Vec2 p) {
 
 void HeadlessPlatform::backKey() { Director::instance().keypadDispatcher().backClicked(); }
 
+void HeadlessPlatform::resize(Size points) {
+    config_.windowPoints = points;
+    Director::instance().resize(points, config_.contentScaleFactor);
+}
+
 void HeadlessPlatform::enterBackground() {
     if (app_) app_->applicationDidEnterBackground();
 }
@@ -194,6 +205,7 @@ bool HeadlessPlatform::runScript(const std::string& text, std::string* error) {
             case ScriptCommand::Kind::Tap: tap(c.point); break;
             case ScriptCommand::Kind::Back: backKey(); break;
             case ScriptCommand::Kind::Wait: stepFrames(c.frames); break;
+            case ScriptCommand::Kind::Resize: resize(Size(c.point.x, c.point.y)); break;
         }
     }
     return true;

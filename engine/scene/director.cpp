@@ -101,6 +101,21 @@ void Director::setContentScaleFactor(float factor) {
     display::setContentScaleFactor(factor);
 }
 
+void Director::resize(Size points, float factor) {
+    if (!(points.width > 0) || !(points.height > 0) || !(factor > 0)) {
+        log("resize: %gx%g at %g ignored", static_cast<double>(points.width), static_cast<double>(points.height),
+            static_cast<double>(factor));
+        return;
+    }
+    const Size old = display::windowSize();
+    if (old.width == points.width && old.height == points.height && display::contentScaleFactor() == factor) return;
+    display::setWindowSize(points);
+    display::setContentScaleFactor(factor);
+    // A scene may push or pop from its notice: tell the ones stacked now.
+    std::vector<RefPtr<Scene>> scenes(stack_.begin(), stack_.end());
+    for (auto& scene : scenes) scene->onWindowResized(points);
+}
+
 bool Director::enableRetinaDisplay(bool enabled) {
     retina_ = enabled;
     return isRetinaDisplay();

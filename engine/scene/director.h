@@ -64,6 +64,15 @@ public:
     // Pixels per point; keeps eng::display in step.
     float contentScaleFactor() const;
     void setContentScaleFactor(float factor);
+    // The one path for a window that changes size while the game runs (the
+    // desktop window, the browser's resize and orientation change, a
+    // scripted resize): sets the window in points and the content scale
+    // factor, then tells every scene on the stack (bottom first) through
+    // Node::onWindowResized, so the screen on show, and those under it, lay
+    // themselves out for the new size before the next frame draws.  The
+    // renderer takes the size from the next frame.  Nothing happens when
+    // neither changes; a size or factor that is not positive is ignored.
+    void resize(Size points, float contentScaleFactor);
     // High-resolution resources: records the wish; true when the content
     // scale factor is 2 (the platform decides the factor).
     bool enableRetinaDisplay(bool enabled);

@@ -114,9 +114,13 @@ eng::Sprite* MapLayer::hudSprite(const std::string& file, eng::Vec2 anchor, eng:
 void MapLayer::buildHud() {
     const float r = mapDistanceRat, s = mapScaleRat;
     const float W = winSize_.width, H = winSize_.height;
-    int bars = int(W / (960 * r) + 1);
-    for (int i = 0; i < bars; ++i)
-        hudSprite(hudTopBarPictures[big_], eng::Vec2(0, 1), eng::Vec2(480.0f * float(i), H));
+    // Bars edge to edge until the whole width is covered, whatever the
+    // picture's width and the window's ratio.
+    if (eng::Sprite* bar = hudSprite(hudTopBarPictures[big_], eng::Vec2(0, 1), eng::Vec2(0, H))) {
+        const float step = bar->contentSize().width * s;
+        for (float x = step; step >= 1 && x < W; x += step)
+            hudSprite(hudTopBarPictures[big_], eng::Vec2(0, 1), eng::Vec2(x, H));
+    }
     pauseButton = hudSprite("images/mapLayer/UIb_pause.png", eng::Vec2(0, 1), eng::Vec2(20 * r, H - 6 * r));
     hudSprite(hudLevelPlatePictures[big_], eng::Vec2(1, 1), eng::Vec2(W - 22 * r, H - 6 * r));
 

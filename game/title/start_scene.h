@@ -25,7 +25,9 @@
 // entered the main scene; nothing clears it.  Atomic because the host may
 // ask from its own thread while the game runs on the main thread.
 extern std::atomic<bool> isShowAD;
-// Set by the start button, cleared by the chapter selection when it shows.
+// Set when a title button pushes a screen (start, help, about); while set the
+// title pushes nothing more.  Cleared when the chapter selection shows and
+// when the title is back on screen.
 extern bool isClickStart;
 
 class StartScene : public eng::Layer {
@@ -70,6 +72,10 @@ public:
     // coin still floating (its coin is not credited).
     void onEnter() override;
     void onExit() override;
+    // The window changed size: the title is built again in its place for
+    // the new size (start_scene_resize.cpp), keeping the open settings
+    // banner, a shop open over it and the menu's state; the music plays on.
+    void onWindowResized(const eng::Size& window) override;
 
     // ---- animations (start_scene_animations.cpp) ----
     // Grass and cloud upkeep, every second while on screen.
@@ -102,6 +108,9 @@ public:
     eng::Menu* menu() const { return menu_; }
 
 private:
+    // Set while a title is built to replace one on a resize: the start-up
+    // work (first-run save, music, effect preloads) is done already.
+    static bool rebuilding_;
     void buildBackground();
     void buildMenu();
     void setSoundPicture();

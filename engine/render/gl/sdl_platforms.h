@@ -88,6 +88,7 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    bool openSized(int widthPoints, int heightPoints);
     OffscreenConfig config_;
     std::unique_ptr<SdlGlSurface> surface_;
     std::unique_ptr<GlRenderer> renderer_;
