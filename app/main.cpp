@@ -24,8 +24,8 @@
 
 #if PELVAR_WITH_GAME
 #include "game/shell/app_delegate.h"
-#include "app/stage_route.h"
 #include "game/shell/dev_entry.h"
+#include "game/shell/stage_route.h"
 #endif
 
 namespace {
@@ -46,7 +46,7 @@ Launch makeApplication(const pelvar::AppOptions& o) {
         so.route = o.route;
         if (so.autoplay && so.route.empty()) {
             std::string error;
-            so.route = pelvar::solvedRoute(so.big, so.small, error);
+            so.route = dev::solvedRoute(so.big, so.small, error);
             if (so.route.empty()) std::fprintf(stderr, "pelvar: %s\n", error.c_str());
         }
         auto app = std::make_unique<dev::StageEntryApp>(so);
