@@ -1,8 +1,8 @@
 // The desktop host's start-up glue: what an Android app's GL surface and its
 // renderer do for the library, for the Java host of host/java-desktop.  The
 // natives belong to the desktop-only class com.zentravo.pelvar.DesktopHost;
-// all of them run on the host's rendering thread, which becomes the engine's
-// main thread when it opens the game.  The host's other threads reach the
+// all of them but the two counters run on the host's rendering thread, which
+// becomes the engine's main thread when it opens the game.  The host's other threads reach the
 // game only through the five natives of natives.cpp, which hand their work
 // to this thread.
 //
@@ -155,15 +155,17 @@ JNIEXPORT jboolean JNICALL Java_com_zentravo_pelvar_DesktopHost_nativeSaveFrame(
     return current && current->surface && current->surface->saveScreenshot(text(env, path)) ? JNI_TRUE : JNI_FALSE;
 }
 
-// The game in the SDL window until the window closes; the process exit code
-// (2 when no window can be opened: no display).
+// The game in the SDL window until the window closes (or `frames` frames,
+// when not 0); the process exit code (2 when no window can be opened: no
+// display).
 JNIEXPORT jint JNICALL Java_com_zentravo_pelvar_DesktopHost_nativeRunWindow(JNIEnv* env, jclass, jstring content,
                                                                             jstring settings, jint width,
-                                                                            jint height) {
+                                                                            jint height, jlong frames) {
     if (current || !setUp(env, content, settings)) return eng::kExitAppFailed;
     eng::DesktopConfig dc;
     dc.widthPoints = int(width);
     dc.heightPoints = int(height);
+    dc.maxFrames = frames > 0 ? std::uint64_t(frames) : 0;
     eng::DesktopSdlPlatform window(dc);
     const int rc = window.run(*current->app);
     if (rc == eng::kExitNoPlatform) eng::log("desktop host: cannot open a window: %s", window.error().c_str());

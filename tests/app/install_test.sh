@@ -20,4 +20,12 @@ if [ "$found" != "$tmp/moved/share/pelvar/content" ]; then
 fi
 (cd "$tmp" && SDL_AUDIODRIVER=dummy "$exe" --headless --frames 2 --screenshot title.png)
 [ -s "$tmp/title.png" ] || { echo "no frame written"; exit 1; }
+
+# The Java host and the game's shared library moved with it too.
+if [ -f "$tmp/moved/share/pelvar/java/pelvar-host.jar" ] && command -v java >/dev/null; then
+  [ -f "$tmp/moved/lib/libpelvar.so" ] || { echo "the jar is installed without libpelvar.so"; exit 1; }
+  out=$(cd "$tmp" && SDL_AUDIODRIVER=dummy java -Djava.library.path="$tmp/moved/lib" \
+        -cp "$tmp/moved/share/pelvar/java/pelvar-host.jar" com.zentravo.pelvar.DesktopHost --headless --frames 2 2>&1)
+  echo "$out" | grep -q "^host: 3 frames drawn" || { echo "the moved Java host did not play: $out"; exit 1; }
+fi
 echo "installed, moved and played from $tmp/moved"

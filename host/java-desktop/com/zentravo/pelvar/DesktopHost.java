@@ -24,7 +24,7 @@ public final class DesktopHost {
     private static native void nativeTouch(int action, float x, float y);
     private static native void nativeBackKey();
     private static native boolean nativeSaveFrame(String path);
-    private static native int nativeRunWindow(String content, String settings, int width, int height);
+    private static native int nativeRunWindow(String content, String settings, int width, int height, long frames);
     private static native void nativeClose();
     private static native long nativeEngineUpdates();
     private static native long nativeFramesDrawn();
@@ -161,11 +161,27 @@ public final class DesktopHost {
 
     // ---- the command line -------------------------------------------------
 
+    // The content installed beside the jar (<prefix>/share/pelvar/content
+    // for <prefix>/share/pelvar/java/pelvar-host.jar), else ./content; the
+    // property pelvar.content and --content override it.
+    static String defaultContent() {
+        String named = System.getProperty("pelvar.content");
+        if (named != null) return named;
+        try {
+            File jar = new File(DesktopHost.class.getProtectionDomain().getCodeSource().getLocation().toURI());
+            File beside = new File(jar.getParentFile(), "../content");
+            if (new File(beside, "images").isDirectory()) return beside.getCanonicalPath();
+        } catch (Exception e) {
+            // No jar location (classes from a folder): fall back to ./content.
+        }
+        return "content";
+    }
+
     public static void main(String[] args) throws InterruptedException {
         boolean headless = false;
         long frames = 0;
         int width = 960, height = 640;
-        String content = System.getProperty("pelvar.content", "content");
+        String content = defaultContent();
         String settings = "";
         String screenshot = "";
         for (int i = 0; i < args.length; i++) {
@@ -193,8 +209,9 @@ public final class DesktopHost {
         if (!headless) {
             final String c = content, s = settings;
             final int w = width, h = height;
+            final long n = frames;
             final int[] rc = {0};
-            Thread rendering = new Thread(() -> rc[0] = nativeRunWindow(c, s, w, h), "rendering");
+            Thread rendering = new Thread(() -> rc[0] = nativeRunWindow(c, s, w, h, n), "rendering");
             rendering.start();
             rendering.join();
             if (rc[0] != 2) System.exit(rc[0]);
