@@ -75,3 +75,14 @@ TEST_P(RealStages, AutoplayWinsWithThreeStars) {
 INSTANTIATE_TEST_SUITE_P(AllStages, RealStages, ::testing::Range(0, 36), [](const auto& info) {
     return "stage_" + std::to_string(info.param / 9 + 1) + "_" + std::to_string(info.param % 9 + 1);
 });
+
+TEST(SolvedRoute, AGridThatCannotBeReadGivesNoRouteAndSaysWhich) {
+    eng::files::setContentRoot(PLAY_EMPTY_CONTENT);
+    std::string error;
+    eng::LogCapture logs;  // the reader's own line stays out of the test output
+    EXPECT_TRUE(dev::solvedRoute(2, 5, error).empty());
+    EXPECT_EQ(error, "cannot read the grid of stage 2-5");
+    eng::files::setContentRoot(PELVAR_CONTENT);
+    error.clear();
+    EXPECT_FALSE(dev::solvedRoute(2, 5, error).empty()) << error;
+}
