@@ -62,11 +62,13 @@ Launch makeApplication(const pelvar::AppOptions& o) {
     return l;
 }
 
-bool isContentFolder(const std::string& dir) {
+bool isFolder(const std::string& path) {
     struct stat st {};
-    return !dir.empty() && ::stat((dir + "/images").c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           ::stat((dir + "/fonts").c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+
+// The game's own content, not just any folder of that name.
+bool isContentFolder(const std::string& dir) { return isFolder(dir + "/images") && isFolder(dir + "/fonts"); }
 
 // The content the game plays from: the one named on the command line, else
 // the one installed beside the executable (<dir>/content, or
@@ -182,6 +184,10 @@ int main(int argc, char** argv) {
     if (content.empty()) {
         std::fprintf(stderr, "pelvar: no content folder beside the executable nor at %s; name one with --content DIR\n",
                      PELVAR_SOURCE_CONTENT);
+        return 2;
+    }
+    if (!isFolder(content)) {
+        std::fprintf(stderr, "pelvar: --content %s is not a folder\n", content.c_str());
         return 2;
     }
     eng::files::setContentRoot(content);
