@@ -105,13 +105,21 @@ def twin_name(path):
     return path[:dot] + SUFFIX + path[dot:]
 
 
-def twin_entry(entry):
-    return inventory.P("english", entry["w"], entry["h"], words_of=entry["painter"], args=entry["args"])
+# Where one Chinese word needs another English one on a given picture.
+WORDS_ON = {
+    "images/pauseLayer/UIb_continue.png": {"继续": "Resume"},
+    "images/pauseLayer/UIb_continue_click.png": {"继续": "Resume"},
+}
+
+
+def twin_entry(entry, path=None):
+    return inventory.P("english", entry["w"], entry["h"], words_of=entry["painter"], args=entry["args"],
+                       words=WORDS_ON.get(path, {}))
 
 
 def pictures(chinese):
     """English twins of the pictures (path -> entry) that paint words."""
-    return {twin_name(path): twin_entry(e) for path, e in sorted(chinese.items()) if _paints_words(e)}
+    return {twin_name(path): twin_entry(e, path) for path, e in sorted(chinese.items()) if _paints_words(e)}
 
 
 def sheet_frames():
@@ -163,9 +171,14 @@ def outputs():
 
 # ---------------------------------------------------------------- painting
 
+_words_here = {}
+
+
 def english(text):
     if not CJK.search(text):
         return text  # digits, signs, names in Latin letters
+    if text in _words_here:
+        return _words_here[text]
     if text not in WORDS:
         raise KeyError("no English for the painted words %r: add them to english.WORDS" % text)
     return WORDS[text]
@@ -198,9 +211,11 @@ def _english_words():
         art.put_text, art.fit_size = put_text, fit_size
 
 
-def p_english(w, h, words_of, args):
+def p_english(w, h, words_of, args, words=None):
     import art
     own = ENGLISH_PAINTERS.get(words_of)
+    _words_here.clear()
+    _words_here.update(words or {})
     with _english_words():
         return own(w, h, **args) if own else art.PAINTERS[words_of](w, h, **args)
 
@@ -256,7 +271,7 @@ def p_option_toggle(w, h, kind, on):
     art.gradient_rrect(cv, (4, 4, w - 4, h - 4), (h - 8) / 2, art.lighter(col, 0.25), art.darker(col, 0.9),
                        outline=art.WHITE, width=3)
     if kind == "language":
-        art.put_emoji(cv, "🌐", 30, w * 0.30, h / 2)
+        art.put_emoji(cv, "🌐", 26, w * 0.25, h / 2)
         word = "中文"
     else:
         # the play's pair of cue colours: stop above, hint below
@@ -264,8 +279,9 @@ def p_option_toggle(w, h, kind, on):
         for cy, c in ((h / 2 - 11, stop), (h / 2 + 11, hint)):
             cv.circle(w * 0.28, cy, 9, fill=art.rgba(c), outline=art.WHITE, width=2)
         word = "色弱" if on else "普通"
-    size = art.fit_size(word, 22, w * 0.5, 2)
-    art.put_text(cv, word, size, w * 0.68, h / 2, fill=art.WHITE, stroke=2, stroke_fill=art.rgba(art.darker(col, 0.55)))
+    room = w * (0.6 if kind == "language" else 0.5)
+    size = art.fit_size(word, 22, room, 2)
+    art.put_text(cv, word, size, w * (0.64 if kind == "language" else 0.68), h / 2, fill=art.WHITE, stroke=2, stroke_fill=art.rgba(art.darker(col, 0.55)))
     return cv.done()
 
 

@@ -55,19 +55,19 @@ const char* const tutorialFaces[tutorialTextCount] = {
 };
 
 const char* const tutorialTextsEnglish[tutorialTextCount] = {
-    "I mouthed off just now - - so Scruples ran away from home = =",
-    "Your job: help me bring Scruples back = =!",
+    "I mouthed off just now -_- so Scruples ran away from home =_=",
+    "Your job: help me bring Scruples back =_=!",
     "Tap a side of the junction to walk that way.",
     "Things you pick up on the way raise your score.",
-    "Lost? Follow the Party's guidance = = it will show you!",
+    "Lost? Follow the Party's guidance =_= it will show you!",
     "Not bad~~ not hopeless yet. Get out of the maze and bring Scruples back!",
     "Well, okay...\nThis stage is actually timed...",
     "This shows the time left in the stage.",
     "Use an item to get 30 more seconds.",
     "This shows the steps you have left.",
     "Use an item to get 5 more steps.",
-    "Scruples won't come home without noodles... = = where's the hot water..",
-    "Work the mechanism to open the gate to Scruples = =.",
+    "Scruples won't come home without noodles... =_= where's the hot water..",
+    "Work the mechanism to open the gate to Scruples =_=.",
     "Go for it, kid!",
 };
 
