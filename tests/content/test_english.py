@@ -14,6 +14,7 @@ sys.dont_write_bytecode = True
 
 import english  # noqa: E402
 import inventory  # noqa: E402
+import sources  # noqa: E402
 
 CONTENT = os.path.join(ROOT, "content")
 
@@ -49,6 +50,17 @@ class EnglishSet(unittest.TestCase):
         words = {w for w in words if w != "找回节操君" and not w.startswith("节操君:")}
         lacking = sorted(w for w in words if w not in english.WORDS)
         self.assertEqual(lacking, [])
+
+    def test_chinese_texts_of_the_game_live_in_the_tables(self):
+        # The tables keep an English twin beside each Chinese text; a Chinese
+        # literal anywhere else in game/ would reach the player untranslated.
+        files = sources.source_files([os.path.join(ROOT, "game")])
+        stray = []
+        for path, lits in sorted(sources.literals_of_files(files).items()):
+            if "/progress/tables/" in path.replace(os.sep, "/"):
+                continue
+            stray += ["%s: %s" % (os.path.relpath(path, ROOT), l) for l in lits if english.CJK.search(l)]
+        self.assertEqual(stray, [])
 
     def test_english_fonts_hold_no_chinese_and_exist(self):
         for path in list(english.fonts()) + list(english.atlas_fonts()):
