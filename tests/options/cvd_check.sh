@@ -6,8 +6,13 @@
 set -eu
 pelvar=$1
 root=$2
-out=${3:-$(mktemp -d)}
-mkdir -p "$out"
+if [ $# -ge 3 ]; then
+  out=$3
+  mkdir -p "$out"
+else
+  out=$(mktemp -d)
+  trap 'rm -rf "$out"' EXIT
+fi
 cat > "$out/palette.txt" <<'S'
 wait 10
 tap 676 58
@@ -31,4 +36,4 @@ for p in std cb; do
   "$pelvar" --headless --settings "$out/$p.db" --stage 1-5 --frames 700 --script "$out/hint.txt" \
     --screenshot "$out/hint-$p.png" > /dev/null
 done
-exec /usr/bin/python3 "$root/tools/content/cvd.py" check "$out/hint-std.png" "$out/hint-cb.png"
+/usr/bin/python3 "$root/tools/content/cvd.py" check "$out/hint-std.png" "$out/hint-cb.png"
