@@ -211,16 +211,17 @@ def _english_words():
         art.put_text, art.fit_size = put_text, fit_size
 
 
-def p_english(w, h, words_of, args, words=None):
+def p_english(w, h, words_of, args, words=None, **more):
+    """`more`: whatever else the build hands every painter, passed on."""
     import art
     own = ENGLISH_PAINTERS.get(words_of)
     _words_here.clear()
     _words_here.update(words or {})
     with _english_words():
-        return own(w, h, **args) if own else art.PAINTERS[words_of](w, h, **args)
+        return own(w, h, **args, **more) if own else art.PAINTERS[words_of](w, h, **args, **more)
 
 
-def _en_tab(w, h, text, color):
+def _en_tab(w, h, text, color, **more):
     """A shop tab with its word running down the tab, turned a quarter."""
     import art
     from PIL import Image
@@ -237,7 +238,7 @@ def _en_tab(w, h, text, color):
     return cv.done()
 
 
-def _en_game_title(w, h):
+def _en_game_title(w, h, **more):
     """The title in English, in the Chinese title's colours and bounce."""
     import art
     cv = art.Canvas(w, h, 2)
@@ -263,7 +264,7 @@ def _en_game_title(w, h):
     return cv.done()
 
 
-def p_option_toggle(w, h, kind, on):
+def p_option_toggle(w, h, kind, on, **more):
     """The sound switch's pill: an icon on the left, a word on the right."""
     import art
     cv = art.Canvas(w, h)
