@@ -272,7 +272,7 @@ def p_option_toggle(w, h, kind, on, **more):
     art.gradient_rrect(cv, (4, 4, w - 4, h - 4), (h - 8) / 2, art.lighter(col, 0.25), art.darker(col, 0.9),
                        outline=art.WHITE, width=3)
     if kind == "language":
-        art.put_emoji(cv, "🌐", 26, w * 0.25, h / 2)
+        art.put_emoji(cv, "🌐", 20, w * 0.17, h / 2)
         word = "中文"
     else:
         # the play's pair of cue colours: stop above, hint below
@@ -280,9 +280,9 @@ def p_option_toggle(w, h, kind, on, **more):
         for cy, c in ((h / 2 - 11, stop), (h / 2 + 11, hint)):
             cv.circle(w * 0.28, cy, 9, fill=art.rgba(c), outline=art.WHITE, width=2)
         word = "色弱" if on else "普通"
-    room = w * (0.6 if kind == "language" else 0.5)
+    room = w * (0.7 if kind == "language" else 0.5)
     size = art.fit_size(word, 22, room, 2)
-    art.put_text(cv, word, size, w * (0.64 if kind == "language" else 0.68), h / 2, fill=art.WHITE, stroke=2, stroke_fill=art.rgba(art.darker(col, 0.55)))
+    art.put_text(cv, word, size, w * (0.6 if kind == "language" else 0.68), h / 2, fill=art.WHITE, stroke=2, stroke_fill=art.rgba(art.darker(col, 0.55)))
     return cv.done()
 
 
