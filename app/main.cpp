@@ -22,9 +22,13 @@
 #include "app/gallery_app.h"
 #include "app/options.h"
 #include "engine/core/files.h"
+#include "engine/core/language.h"
 #include "engine/render/gl/sdl_platforms.h"
 #include "engine/scene/director.h"
 #include "engine/storage/sqlite_settings_store.h"
+
+#include <SDL.h>
+
 #include "game/shell/app_delegate.h"
 #include "game/shell/dev_entry.h"
 #include "game/shell/stage_route.h"
@@ -146,6 +150,16 @@ int runHeadless(const pelvar::AppOptions& o, eng::Application& app) {
     return rc;
 }
 
+// The desktop's first preferred language (SDL reads the locale settings).
+std::string desktopLanguage() {
+    std::string code;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) code = eng::language::languageOfLocale(locales[0].language);
+        SDL_free(locales);
+    }
+    return code;
+}
+
 int runDesktop(const pelvar::AppOptions& o, eng::Application& app) {
     eng::DesktopConfig c;
     c.widthPoints = o.widthPoints;
@@ -194,6 +208,9 @@ int main(int argc, char** argv) {
     SettingsSetup settings;
     if (!settings.open(options))
         std::fprintf(stderr, "pelvar: no settings store could be opened; progress is not kept\n");
+    eng::language::setPreferredLanguage(!options.language.empty() ? options.language
+                                        : options.headless      ? std::string()
+                                                                : desktopLanguage());
     Launch launch = makeApplication(options);
     int rc = options.headless ? runHeadless(options, *launch.app) : runDesktop(options, *launch.app);
     if (rc == 0 && launch.exitCode) rc = launch.exitCode();

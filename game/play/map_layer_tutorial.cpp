@@ -60,14 +60,14 @@ void MapLayer::SetTeaching() {
     const bool known = tt < tutorialTextCount;
     if (e >= 1000 && e < 2000 && known) {
         if (ModeDetailMessageLayer* board = ModeDetailMessageLayer::create()) {
-            board->InitCallBack(mode, tutorialTexts[tt], tutorialFaces[tt], position());
+            board->InitCallBack(mode, tutorialText(tt), tutorialFaces[tt], position());
             board->setPosition(overlayPosition());
             addChild(board, ModeDetailMessageLayer::kZOrder);
         }
     } else if (e >= 2000 && e < 3000 && known) {
         const eng::Vec2 hero = _char ? _char->position() + position() : position();
         if (TipLayer* bubble = TipLayer::create()) {
-            bubble->InitDate(mode, tutorialTexts[tt], tutorialFaces[tt], hero);
+            bubble->InitDate(mode, tutorialText(tt), tutorialFaces[tt], hero);
             bubble->setPosition(overlayPosition());
             addChild(bubble, TipLayer::kZOrder);
         }

@@ -5,8 +5,10 @@
 #include "engine/core/log.h"
 #include "engine/resources/sprite_frame.h"
 #include "engine/scene/actions.h"
+#include "game/play/arrow_cues.h"
 #include "game/play/map_layer.h"
 #include "game/play/rules/walk.h"
+#include "game/progress/options.h"
 #include "game/shell/layout.h"
 
 namespace {
@@ -32,6 +34,7 @@ void MapLayer::colourArrows(int k, eng::Color3B colour, int z) {
     auto it = allSpriteMap.find(k);
     if (it == allSpriteMap.end()) return;
     for (eng::Sprite* sprite : it->second) {
+        clearHintMark(sprite, mapScaleRat);
         sprite->setColor(colour);
         sprite->setScale(mapScaleRat);
         if (sprite->parent()) sprite->parent()->reorderChild(sprite, z);
@@ -104,7 +107,7 @@ void MapLayer::charDidFinishWalking() {
     if (remainingSteps == 3) PlaySondEffectTimeAndSteps();
     if (remainingSteps < 1) GameLostToDo();
     const rules::CellAhead a = aheadOfHero();
-    colourArrows(int(rules::junctionKey(a.x, a.y, a.entrySide)), eng::Color3B::green(), 1);
+    colourArrows(int(rules::junctionKey(a.x, a.y, a.entrySide)), stopArrowColour(), 1);
     if (isTeaching) SetTeaching();
 }
 
