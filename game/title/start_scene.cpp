@@ -54,6 +54,10 @@ eng::MenuItemImage* makeItem(const char* normal, const char* pressed, int tag, f
 
 }  // namespace
 
+void loadSheetsOfLaterScreens() {
+    for (const char* sheet : kSheets) eng::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
+}
+
 eng::Scene* StartScene::scene() {
     eng::Scene* scene = eng::Scene::create();
     if (!scene) return nullptr;
@@ -72,7 +76,7 @@ bool StartScene::init() {
     setKeypadEnabled(true);
     isBackMusic = isSoundEffect = DB_GetIsPlayMusic();
 
-    for (const char* sheet : kSheets) eng::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
+    loadSheetsOfLaterScreens();
 
     if (DB_GetIsFirstGame()) {
         DB_Set_IsFirstGame(false);

@@ -28,6 +28,11 @@ extern std::atomic<bool> isShowAD;
 // Set by the start button, cleared by the chapter selection when it shows.
 extern bool isClickStart;
 
+// Loads the sprite sheets the title loads for the screens after it (the
+// chapter cards, the exit doors, the goods, the countdown and the stamps).
+// Whatever opens those screens without the title calls it too.
+void loadSheetsOfLaterScreens();
+
 class StartScene : public eng::Layer {
 public:
     static constexpr int kSceneTag = 900;
