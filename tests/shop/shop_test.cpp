@@ -47,7 +47,7 @@ class ShopTest : public FlowFixture {
 protected:
     // A main scene holding only the item shop of a selection screen.
     ShopLayer* openFromSelection(int origin, int value) {
-        launch();
+        if (!app) launch();  // a test may have launched to seed the store
         eng::Director::instance().pushScene(MainScene::scene());
         frames(1);
         for (eng::Node* child : std::vector<eng::Node*>(mainLayer()->children())) mainLayer()->removeChild(child, true);
@@ -57,7 +57,7 @@ protected:
     }
     // A play on stage 1-2 whose result overlay opened the item shop.
     ShopLayer* openFromResult() {
-        launch();
+        if (!app) launch();
         eng::Director::instance().pushScene(MainScene::sceneForStage(0, 2));
         frames(1);
         play = mapLayer;
