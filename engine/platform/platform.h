@@ -6,7 +6,10 @@
 //    scale factor on the director (Director::setWinSize,
 //    setContentScaleFactor) and gives the director a renderer;
 //  - it calls Application::applicationDidFinishLaunching() once, then
-//    Director::mainLoop(dt) once per frame until Director::isEnded();
+//    Director::mainLoop(dt) once per frame until Director::isEnded(), also
+//    while paused or in the background (mainLoop starts with the
+//    director's before-frame hook, which hands the host's calls from other
+//    threads to this one);
 //  - it delivers touches to Director::touchDispatcher() (points, origin at
 //    the lower left, y up) and the back key to
 //    Director::keypadDispatcher().backClicked(), between frames, on the

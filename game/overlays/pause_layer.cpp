@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/scene/director.h"
 #include "engine/scene/sprite.h"
 #include "game/play/map_layer.h"
+#include "game/progress/coin_balance.h"
 #include "game/progress/settings.h"
 #include "game/progress/tables/hint_tables.h"
 #include "game/progress/tables/message_tables.h"
@@ -134,6 +136,20 @@ bool PauseLayer::init() {
 }
 
 bool PauseLayer::touchBegan(eng::Touch* /*touch*/) { return true; }
+
+void PauseLayer::onEnter() {
+    eng::Layer::onEnter();
+    if (!balanceWatch_)
+        balanceWatch_ = watchCoinBalance([this](int coins) {
+            if (coins_) coins_->setString(std::to_string(coins));
+        });
+}
+
+void PauseLayer::onExit() {
+    unwatchCoinBalance(balanceWatch_);
+    balanceWatch_ = 0;
+    eng::Layer::onExit();
+}
 
 void PauseLayer::menuBuyCallback(eng::Ref* sender) {
     auto* item = dynamic_cast<eng::Node*>(sender);

@@ -25,6 +25,10 @@ public:
     void menuQuitCallback(eng::Ref* sender);
 
     bool touchBegan(eng::Touch* touch) override;
+    // While on the screen the coin read-out follows every change of the
+    // stored balance (a coin pack credited while the play is paused).
+    void onEnter() override;
+    void onExit() override;
 
     eng::MenuItemImage* continueButton() const { return continue_; }
     eng::MenuItemImage* restartButton() const { return restart_; }
@@ -52,4 +56,5 @@ private:
     eng::MenuItemImage* buy_[4] = {nullptr, nullptr, nullptr, nullptr};
     int hintIndex_ = 0;
     bool done_ = false;
+    int balanceWatch_ = 0;
 };

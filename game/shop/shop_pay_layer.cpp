@@ -5,6 +5,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/scene/sprite.h"
+#include "game/progress/coin_balance.h"
 #include "game/progress/settings.h"
 #include "game/progress/tables/message_tables.h"
 #include "game/progress/tables/shop_tables.h"
@@ -101,6 +102,7 @@ void ShopPayLayer::buyForPayToDoCallback(int pack) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", c);
     if (coinLabel_) coinLabel_->setString(text);
+    coinBalanceChanged();
 }
 
 void ShopPayLayer::menuFearuredTabCallback(eng::Ref* sender) {

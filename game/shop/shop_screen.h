@@ -18,6 +18,10 @@ public:
     enum Next { NextBack = 0, NextItemShop = 1, NextCoinShop = 2 };
 
     bool touchBegan(eng::Touch* touch) override;
+    // While on the screen the balance read-out follows every change of the
+    // stored balance (a coin pack credited while this shop shows).
+    void onEnter() override;
+    void onExit() override;
     // The tab buttons' other job; nothing.
     virtual void trans(eng::Ref* sender);
 
@@ -62,6 +66,7 @@ protected:
 
 private:
     bool done_ = false;
+    int balanceWatch_ = 0;
 };
 
 // The menu of a row's buy button carries the row index as its tag.

@@ -61,6 +61,10 @@ eng::MenuItemImage* makeItem(const char* normal, const char* pressed, int tag, f
 
 }  // namespace
 
+void loadSheetsOfLaterScreens() {
+    for (const Sheet& sheet : kSheets) eng::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet.frames);
+}
+
 eng::Scene* StartScene::scene() {
     eng::Scene* scene = eng::Scene::create();
     if (!scene) return nullptr;
@@ -80,11 +84,10 @@ bool StartScene::init() {
     isBackMusic = isSoundEffect = DB_GetIsPlayMusic();
     applyPlayerOptions();
 
-    for (const Sheet& sheet : kSheets) {
-        eng::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet.frames);
+    loadSheetsOfLaterScreens();
+    for (const Sheet& sheet : kSheets)
         if (eng::SpriteBatchNode* batch = eng::SpriteBatchNode::create(sheet.picture, kSheetBatchCapacity))
             addChild(batch);
-    }
 
     if (DB_GetIsFirstGame()) {
         DB_Set_FirstGameValues(startCoins, itemStartCounts);

@@ -30,6 +30,11 @@ extern std::atomic<bool> isShowAD;
 // when the title is back on screen.
 extern bool isClickStart;
 
+// Loads the sprite sheets the title loads for the screens after it (the
+// chapter cards, the exit doors, the goods, the countdown and the stamps).
+// Whatever opens those screens without the title calls it too.
+void loadSheetsOfLaterScreens();
+
 class StartScene : public eng::Layer {
 public:
     static constexpr int kSceneTag = 900;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/files.h"
 #include "engine/core/language.h"
@@ -28,6 +30,14 @@ bool parseArgs(int argc, char** argv, const char* tool, ShotRun& run) {
     if (argc > 2 && (std::sscanf(argv[2], "%dx%d", &run.width, &run.height) != 2 || run.width <= 0 ||
                      run.height <= 0)) {
         std::fprintf(stderr, "%s: bad size %s\n", tool, argv[2]);
+        return false;
+    }
+    // A folder that is not there yet is made, with its parents.
+    std::error_code error;
+    std::filesystem::create_directories(run.outDir, error);
+    if (error || !std::filesystem::is_directory(run.outDir)) {
+        std::fprintf(stderr, "%s: cannot make the folder %s: %s\n", tool, run.outDir.c_str(),
+                     error ? error.message().c_str() : "a file of that name is in the way");
         return false;
     }
     return true;

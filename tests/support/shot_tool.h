@@ -27,7 +27,9 @@ struct ShotRun {
     std::string suffix() const;
 };
 
-// TOOL OUT_DIR [WIDTHxHEIGHT]; false (after a usage line) when malformed.
+// TOOL OUT_DIR [WIDTHxHEIGHT]; makes OUT_DIR (and its parents) when it is
+// not there yet.  False (after a usage or error line) when malformed or
+// when the folder cannot be made.
 bool parseArgs(int argc, char** argv, const char* tool, ShotRun& run);
 
 // Runs `app` offscreen for `frames` frames on a fresh temporary settings
