@@ -34,7 +34,7 @@ public:
     bool touchBegan(eng::Touch* touch) override;
     // The window changed size: the overlay is built again in its place for
     // the new size, with the same result, hint line and button handler
-    // (game_complete_resize.cpp).
+    // (overlays_resize.cpp).
     void onWindowResized(const eng::Size& window) override;
 
     int level() const { return level_; }

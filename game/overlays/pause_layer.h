@@ -25,6 +25,9 @@ public:
     void menuQuitCallback(eng::Ref* sender);
 
     bool touchBegan(eng::Touch* touch) override;
+    // The window changed size: built again in its place for the new size,
+    // with the same hint line (overlays_resize.cpp).
+    void onWindowResized(const eng::Size& window) override;
 
     eng::MenuItemImage* continueButton() const { return continue_; }
     eng::MenuItemImage* restartButton() const { return restart_; }

@@ -4,9 +4,13 @@
 #include "flow_fixture.h"
 
 #include <cmath>
+#include <functional>
+#include <typeinfo>
 
 #include "engine/scene/sprite.h"
 #include "game/overlays/game_complete_layer.h"
+#include "game/overlays/pause_layer.h"
+#include "game/story/conversation_layer.h"
 #include "game/play/map_layer.h"
 #include "game/shell/main_scene.h"
 
@@ -88,4 +92,98 @@ TEST_F(ResizeFlow, TheResultOverAPlayIsLaidOutForTheNewWindowAndKeepsItsResult) 
     frames(1);
     EXPECT_NE(mapLayer, play);
     EXPECT_EQ(currentLevel, 3);
+}
+
+namespace {
+// What a test compares between an overlay resized and one built for the
+// window: the window rectangles of some of its parts.
+struct Look {
+    std::vector<eng::Rect> parts;
+};
+}  // namespace
+
+TEST_F(ResizeFlow, PauseAndDialogueOverAPlayAreLaidOutForTheNewWindowAndKeepTheirState) {
+    struct Case {
+        const char* name;
+        // Opens the overlay (after a few lines of dialogue, for the dialogue).
+        std::function<eng::Node*(MapLayer*)> open;
+        std::function<Look(eng::Node*)> look;
+        std::function<std::string(eng::Node*)> state;
+    };
+    const Case cases[] = {
+        {"pause",
+         [](MapLayer* play) -> eng::Node* {
+             gameState = GameStateRunning;
+             play->openPauseLayer();
+             for (eng::Node* c : play->children())
+                 if (auto* p = dynamic_cast<PauseLayer*>(c)) return p;
+             return nullptr;
+         },
+         [](eng::Node* n) {
+             auto* p = static_cast<PauseLayer*>(n);
+             return Look{{onScreen(p->continueButton()), onScreen(p->quitButton()), onScreen(p->buyButton(2)),
+                          onScreen(p->coinLabel())}};
+         },
+         [](eng::Node* n) { return static_cast<PauseLayer*>(n)->hintLabel()->getString(); }},
+        {"dialogue",
+         [](MapLayer* play) -> eng::Node* {
+             auto* talk = dynamic_cast<ConversationLayer*>(play->getChildByTag(ConversationLayer::kTag));
+             if (!talk) return nullptr;
+             eng::Touch t;
+             talk->touchBegan(&t);  // the second line
+             return talk;
+         },
+         [](eng::Node* n) {
+             auto* c = static_cast<ConversationLayer*>(n);
+             return Look{{onScreen(c->skipButton()), onScreen(c->textLabel())}};
+         },
+         [](eng::Node* n) {
+             auto* c = static_cast<ConversationLayer*>(n);
+             return std::to_string(c->nextLine()) + " " + c->textLabel()->getString() + " " +
+                    std::to_string(c->leftRole() && c->leftRole()->isVisible()) +
+                    std::to_string(c->rightRole() && c->rightRole()->isVisible());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Built for 2400 x 1080 from the start.
+        eng::Director::instance().reset();
+        delete app;
+        app = nullptr;
+        window({2400, 1080});
+        MapLayer* play = openPlay(1, 2);
+        ASSERT_NE(play, nullptr);
+        eng::Node* wanted = c.open(play);
+        ASSERT_NE(wanted, nullptr);
+        frames(1);
+        const Look want = c.look(wanted);
+
+        eng::Director::instance().reset();
+        delete app;
+        app = nullptr;
+        window({960, 640});
+        srand48(7);
+        play = openPlay(1, 2);
+        eng::Node* before = c.open(play);
+        ASSERT_NE(before, nullptr);
+        frames(1);
+        const std::string state = c.state(before);
+        const std::type_info& kind = typeid(*before);
+
+        eng::Director::instance().resize({2400, 1080}, 1);
+        frames(1);
+        eng::Node* after = nullptr;
+        int count = 0;
+        for (eng::Node* child : play->children())
+            if (typeid(*child) == kind) {
+                after = child;
+                ++count;
+            }
+        ASSERT_EQ(count, 1) << "one overlay, laid out again";
+        EXPECT_EQ(c.state(after), state) << "it shows what it showed";
+        const Look got = c.look(after);
+        ASSERT_EQ(got.parts.size(), want.parts.size());
+        for (std::size_t i = 0; i < got.parts.size(); ++i)
+            expectNearRect(got.parts[i], want.parts[i], std::string(c.name) + " part " + std::to_string(i));
+    }
 }
