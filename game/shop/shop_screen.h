@@ -18,6 +18,9 @@ public:
     enum Next { NextBack = 0, NextItemShop = 1, NextCoinShop = 2 };
 
     bool touchBegan(eng::Touch* touch) override;
+    // The window changed size: built again in its place for the new size,
+    // showing what it showed (shop_resize.cpp).
+    void onWindowResized(const eng::Size& window) override;
     // The tab buttons' other job; nothing.
     virtual void trans(eng::Ref* sender);
 

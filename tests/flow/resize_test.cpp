@@ -12,7 +12,12 @@
 #include "game/overlays/pause_layer.h"
 #include "game/story/conversation_layer.h"
 #include "game/play/map_layer.h"
+#include "game/selection/mode_select_layer.h"
+#include "game/selection/screen_flow.h"
 #include "game/shell/main_scene.h"
+#include "game/shop/shop_message_layer.h"
+#include "game/shop/shop_screen.h"
+#include "game/title/start_scene.h"
 
 namespace {
 eng::Rect onScreen(const eng::Node* node) {
@@ -185,5 +190,77 @@ TEST_F(ResizeFlow, PauseAndDialogueOverAPlayAreLaidOutForTheNewWindowAndKeepThei
         ASSERT_EQ(got.parts.size(), want.parts.size());
         for (std::size_t i = 0; i < got.parts.size(); ++i)
             expectNearRect(got.parts[i], want.parts[i], std::string(c.name) + " part " + std::to_string(i));
+    }
+}
+
+namespace {
+// The frame drawn last: each quad's picture (or frame) and window bounds.
+std::vector<std::pair<std::string, eng::Rect>> frameOf(const eng::RecordingRenderer& r) {
+    std::vector<std::pair<std::string, eng::Rect>> out;
+    for (const eng::RecordedQuad& q : r.quads())
+        out.emplace_back(q.textureName + "|" + q.quad.frameName, q.bounds());
+    return out;
+}
+}  // namespace
+
+TEST_F(ResizeFlow, SelectionScreensAndShopsDrawAfterAResizeAsIfBuiltForTheWindow) {
+    struct Case {
+        const char* name;
+        std::function<void(MainScene*)> open;
+    };
+    auto clear = [](MainScene* main) {
+        while (!main->children().empty()) main->removeChild(main->children().back(), true);
+    };
+    const Case cases[] = {
+        {"chapter list on its third chapter",
+         [](MainScene* main) {
+             for (eng::Node* c : main->children())
+                 if (auto* chapters = dynamic_cast<ModeSelectLayer*>(c)) chapters->setInitMode(2);
+         }},
+        {"stage grid of the second chapter",
+         [clear](MainScene* main) {
+             clear(main);
+             main->ChangeToSmallModeSelectLayer(1);
+         }},
+        {"item shop from the chapters",
+         [clear](MainScene* main) {
+             clear(main);
+             main->ChangeToShopLayer(ShopFromChapters, 0);
+         }},
+        {"coin shop with its popup open",
+         [clear](MainScene* main) {
+             clear(main);
+             main->ChangeToModeSelectLayerFromShopLayer(ShopFromStages, 1, 2);
+             for (eng::Node* c : main->children())
+                 if (dynamic_cast<ShopScreen*>(c)) showShopMessage(c, "购买成功");
+         }},
+    };
+    const eng::Size target(1200, 540);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto start = [&](eng::Size size) {
+            eng::Director::instance().reset();
+            delete app;
+            app = nullptr;
+            window(size);
+            launch();
+            tapNode(title()->menu()->getChildByTag(StartScene::kStartTag));
+            frames(1);
+            ASSERT_NE(mainLayer(), nullptr);
+            c.open(mainLayer());
+            frames(30);
+        };
+        start(target);
+        const auto want = frameOf(recorder);
+
+        start({960, 640});
+        eng::Director::instance().resize(target, 1);
+        frames(30);
+        const auto got = frameOf(recorder);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].first, want[i].first) << "quad " << i;
+            expectNearRect(got[i].second, want[i].second, got[i].first);
+        }
     }
 }
