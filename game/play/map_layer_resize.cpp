@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "game/play/map_layer.h"
+#include "game/story/mode_detail_message_layer.h"
+#include "game/story/tip_layer.h"
 #include "game/shell/layout.h"
 
 eng::Affine MapLayer::nodeToParentTransform() const {
@@ -94,10 +96,24 @@ void MapLayer::onWindowResized(const eng::Size& window) {
     // Where the door sequence returns the view to.
     _orginPoint = inside(_orginPoint);
 
+    // A tutorial board open now points at the play: it is shown again for
+    // the view as it is now.
+    std::vector<eng::RefPtr<eng::Node>> boards;
+    for (eng::Node* child : children())
+        if (dynamic_cast<TipLayer*>(child) || dynamic_cast<ModeDetailMessageLayer*>(child)) boards.emplace_back(child);
+    for (auto& board : boards) {
+        removeChild(board.get(), true);
+        if (teachingIndex > 0) {
+            --teachingIndex;
+            SetTeaching();
+        }
+    }
+
     // Overlays: drawn at window scale where the HUD is, then laid out again.
     std::vector<eng::RefPtr<eng::Node>> overlays;
     for (eng::Node* child : children())
-        if (isOverlay(child)) overlays.emplace_back(child);
+        if (isOverlay(child) && !dynamic_cast<TipLayer*>(child) && !dynamic_cast<ModeDetailMessageLayer*>(child))
+            overlays.emplace_back(child);
     for (auto& overlay : overlays) {
         overlay->setScale(1.0f / viewScale_);
         overlay->setPosition(overlayPosition());
