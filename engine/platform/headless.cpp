@@ -4,9 +4,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/scene/application.h"
 #include "engine/scene/director.h"
@@ -15,10 +15,14 @@ namespace eng {
 
 namespace {
 
+// The same blanks the word split below skips (isspace in the C locale):
+// a line of only \v or \f is a blank line, not an empty command.
+constexpr const char* kBlanks = " \t\r\n\v\f";
+
 std::string trim(const std::string& s) {
-    std::size_t b = s.find_first_not_of(" \t\r");
+    std::size_t b = s.find_first_not_of(kBlanks);
     if (b == std::string::npos) return "";
-    std::size_t e = s.find_last_not_of(" \t\r");
+    std::size_t e = s.find_last_not_of(kBlanks);
     return s.substr(b, e - b + 1);
 }
 
@@ -55,6 +59,7 @@ ScriptParseResult parseHeadlessScript(const std::string& text) {
         std::istringstream words(line);
         std::vector<std::string> w;
         for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
         const std::string& cmd = w[0];
         ScriptCommand c;
         c.line = lineNo;
@@ -207,16 +212,14 @@ bool HeadlessPlatform::runScript(const std::string& text, std::string* error) {
 }
 
 bool HeadlessPlatform::runScriptFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!files::readUserText(path, text)) {
         std::string e = "cannot read script " + path;
         log("headless script: %s", e.c_str());
         if (error) *error = e;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return runScript(text.str(), error);
+    return runScript(text, error);
 }
 
 }  // namespace eng

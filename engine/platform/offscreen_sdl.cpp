@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <fstream>
+#include "engine/core/files.h"
 #include <iterator>
 
 #include "engine/core/log.h"
@@ -79,9 +79,9 @@ int OffscreenSdlPlatform::run(Application& app) {
         // Read before launching, so a bad script runs nothing.
         // A script path is the user's, relative to the working folder, not
         // to the content root.
-        std::ifstream in(config_.scriptFile, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) {
+        // A directory, FIFO or device is refused like a missing file.
+        std::string text;
+        if (!files::readUserText(config_.scriptFile, text)) {
             error_ = "cannot read the script " + config_.scriptFile;
             return kExitNoPlatform;
         }

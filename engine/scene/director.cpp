@@ -144,6 +144,7 @@ void Director::startAnimation() {
 void Director::end() { ended_ = true; }
 
 void Director::mainLoop(float dt) {
+    if (!ended_ && beforeFrame_) beforeFrame_();
     if (ended_ || !animating_) {
         AutoreleasePool::instance().drain();
         return;
@@ -195,6 +196,7 @@ void Director::reset() {
     keypad_.removeAllDelegates();
     AutoreleasePool::instance().drain();
     renderer_ = nullptr;
+    beforeFrame_ = nullptr;
     clearColor_ = Color4B(0, 0, 0, 255);
     animationInterval_ = 1.0 / 60;
     paused_ = false;

@@ -2,6 +2,8 @@
 // (scheduler, action manager, touch and back-key dispatchers, renderer).
 //
 // One frame, mainLoop(dt):
+//   0. the before-frame hook runs, paused or stopped alike (the host's
+//      work handed in from other threads gets through this way);
 //   1. unless paused or stopped: actions step, then per-frame updates, then
 //      timed schedules (all by dt);
 //   2. a pending scene change takes effect: the outgoing scene exits (and is
@@ -24,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -89,6 +92,10 @@ public:
     bool isEnded() const { return ended_; }
     // One frame (see the top of this file).
     void mainLoop(float dt);
+    // Runs at the start of every frame, before anything else and whether or
+    // not the director is paused or stopped; one hook (a new one replaces
+    // the old, an empty one removes it).  reset() removes it.
+    void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
     std::uint64_t frameCount() const { return frames_; }
     // Seconds advanced by the scheduler and actions so far.
     double totalTime() const { return totalTime_; }
@@ -121,6 +128,7 @@ private:
     RefPtr<Scene> running_;              // the scene that has entered
 
     Renderer* renderer_ = nullptr;
+    std::function<void()> beforeFrame_;
     Color4B clearColor_{0, 0, 0, 255};
     TouchDispatcher touch_;
     KeypadDispatcher keypad_;

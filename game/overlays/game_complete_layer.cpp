@@ -44,7 +44,7 @@ GameCompleteLayer* GameCompleteLayer::create() { return eng::createAutoreleased<
 std::string GameCompleteLayer::getTipStr() {
     int index = int(double(lrand48()) / 2147483648.0 * hintLineCount);
     if (index < 0 || index >= hintLineCount) index = 0;
-    return hintLines[index];
+    return hintLine(index);
 }
 
 eng::Vec2 GameCompleteLayer::design(float x, float y) const {

@@ -125,6 +125,9 @@ public:
 
     // ---- input and view (map_layer_input.cpp) ----
     void onEnter() override;
+    // Logs "exit mapLayer" and drops the big level's sheet frames from the
+    // frame cache (the next play loads its own).
+    void onExit() override;
     void registerWithTouchDispatcher() override;
     bool touchBegan(eng::Touch* touch) override;
     void touchMoved(eng::Touch* touch) override;
@@ -224,6 +227,9 @@ public:
     // The pause overlay (z-order 50) at the HUD's position; the play is
     // already held.
     void openPauseLayer();
+    // Takes the pause overlay away (with clean-up) if it is open: a play
+    // that ends under it shows its stamp and result alone.
+    void closePauseLayer();
     // The coin shop over the play (tag 1003, z-order 50); false when it
     // could not be opened.
     bool changeToShopPayLayer();
@@ -275,6 +281,8 @@ private:
     void colourArrows(int key, eng::Color3B colour, int z);
     eng::Vec2 overlayPosition() const;
     MainScene* mainScene() const;
+    // "images/test/<big level 1..4>/map.plist".
+    std::string bigLevelSheet() const;
 
     bool isOverlay(const eng::Node* child) const;
     void relayoutHud(eng::Size old);
@@ -286,4 +294,8 @@ private:
     int stage_ = 1;
     bool gridLoaded_ = false;
     bool doorRunning_ = false;
+    // The set-up closed a gate (gameLockDate[2..7] hold what to restore).
+    bool gateClosed_ = false;
+    // The big level's sheet frames were dropped when the layer left.
+    bool sheetReleased_ = false;
 };

@@ -1,9 +1,11 @@
 // Touches on the play layer: the HUD bands, taps that send the hero towards
 // a side of the junction ahead, drags that scroll the map, and centring the
-// view on a point.
+// view on a point; and what the layer does as it enters and leaves the screen.
 #include <cmath>
+#include <string>
 
 #include "engine/core/log.h"
+#include "engine/resources/sprite_frame.h"
 #include "engine/scene/director.h"
 #include "game/play/map_layer.h"
 #include "game/shell/layout.h"
@@ -17,15 +19,34 @@ float lowestOffset(float mapLength, float window) { return -(mapLength - window)
 }  // namespace
 
 void MapLayer::onEnter() {
+    // Back on the screen after a stay off it: the sheet comes back too.
+    if (sheetReleased_) {
+        eng::SpriteFrameCache::instance().addSpriteFramesWithFile(bigLevelSheet());
+        sheetReleased_ = false;
+    }
     eng::Layer::onEnter();
     onPlayLayerEntered();
 }
+
+void MapLayer::onExit() {
+    eng::log("exit mapLayer");
+    eng::SpriteFrameCache::instance().removeSpriteFramesFromFile(bigLevelSheet());
+    sheetReleased_ = true;
+    eng::Layer::onExit();
+}
+
+std::string MapLayer::bigLevelSheet() const { return "images/test/" + std::to_string(big_ + 1) + "/map.plist"; }
 
 void MapLayer::registerWithTouchDispatcher() {
     eng::Director::instance().touchDispatcher().addTargetedDelegate(this, -127, true);
 }
 
-void MapLayer::keyBackClicked() {}
+// The back key does nothing in a play, except in one without a maze: there
+// it leaves for the stage selection, as a player stuck on a broken stage
+// expects.
+void MapLayer::keyBackClicked() {
+    if (!gridLoaded_) callbackBackToModeSelect(4);
+}
 
 bool MapLayer::touchBegan(eng::Touch* touch) {
     if (gameState != GameStateRunning) return false;
@@ -121,7 +142,7 @@ void MapLayer::touchEnded(eng::Touch* touch) {
     const int d = tapDirection(p);
     eng::Vec2 g = _char->lookingAtGridPosition();
     const int entry = int(Character::opositeSideOfSide(_char->rotationSide()));
-    _possiblePaths = unsigned(rules::sideValue(int(unsigned(g.x)), int(unsigned(g.y)), entry));
+    _possiblePaths = unsigned(rules::sideValue(rules::cellOfTiles(g.x), rules::cellOfTiles(g.y), entry));
     if (d < 0) return;
     const unsigned bit = 2u << d;
     if (_possiblePaths & bit) walkByPath(bit);

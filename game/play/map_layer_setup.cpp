@@ -301,8 +301,12 @@ void MapLayer::initExternDate(int bigLevelIndex, int stageNumber) {
 
     if (isBackMusic) playBackgroundMusic();
 
-    // Without a grid there is no maze to play: the play stays held under the
-    // HUD instead of starting a countdown on an empty map.
-    if (!gridLoaded_) return;
+    // Without a grid there is no maze to play: no comic and no countdown on
+    // an empty map; the play stays held under the pause overlay, whose
+    // restart and quit are the ways out.
+    if (!gridLoaded_) {
+        openPauseLayer();
+        return;
+    }
     openConversation(big_ + 1, stage_);
 }

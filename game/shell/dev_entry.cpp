@@ -8,6 +8,7 @@
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
 #include "game/play/map_layer.h"
+#include "game/progress/options.h"
 #include "game/shell/main_scene.h"
 
 namespace dev {
@@ -41,6 +42,7 @@ private:
 
 eng::Scene* openStagePlay(int big, int small) {
     if (big < 1 || big > 4 || small < 1 || small > 9) return nullptr;
+    applyPlayerOptions();  // the title is skipped, and with it its set-up
     // Frames of the exit doors, the start and the goods live in the sheets
     // the title screen loads; a play opened without the title needs them too.
     auto& frames = eng::SpriteFrameCache::instance();

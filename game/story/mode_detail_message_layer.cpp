@@ -4,6 +4,7 @@
 #include "game/play/map_layer.h"
 #include "game/shell/layout.h"
 #include "game/shell/main_scene.h"
+#include "game/shell/text_fit.h"
 
 ModeDetailMessageLayer* ModeDetailMessageLayer::create() { return eng::createAutoreleased<ModeDetailMessageLayer>(); }
 
@@ -81,7 +82,7 @@ void ModeDetailMessageLayer::InitCallBack(int layout, const std::string& text, c
     }
     face_ = eng::Sprite::create(picture);
     if (face_) place(face_, x + 30 * r, y + 35 * r);
-    label_ = eng::LabelBMFont::create(text, "fonts/UI_story_word.fnt");
+    label_ = eng::LabelBMFont::create(fitText(TextBox::TutorialBoard, text), "fonts/UI_story_word.fnt");
     if (label_) {
         // Content height is in points; at content scale 2 the font's pixels
         // are drawn at half size, so the scaled height takes k = 2.

@@ -9,6 +9,7 @@
 #include "game/play/map_layer.h"
 #include "game/shell/layout.h"
 #include "game/shell/main_scene.h"
+#include "game/shell/text_fit.h"
 
 eng::Rect currentRect;
 
@@ -91,7 +92,7 @@ void TipLayer::InitDate(int mode, const std::string& text, const std::string& pi
     if (frame_) place(frame_, bx, by);
     face_ = eng::Sprite::create(picture);
     if (face_) place(face_, bx + 30 * r, by + 35 * r);
-    label_ = eng::LabelBMFont::create(text, "fonts/UI_story_word.fnt");
+    label_ = eng::LabelBMFont::create(fitText(TextBox::TutorialBoard, text), "fonts/UI_story_word.fnt");
     if (label_) {
         // Content height is in points; at content scale 2 the font's pixels
         // are drawn at half size, so the scaled height takes k = 2.

@@ -9,6 +9,7 @@
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "game/progress/options.h"
 #include "game/progress/settings.h"
 #include "game/progress/tables/shop_tables.h"
 #include "game/selection/screen_flow.h"
@@ -77,6 +78,7 @@ bool StartScene::init() {
     if (!eng::Layer::init()) return false;
     setKeypadEnabled(true);
     isBackMusic = isSoundEffect = DB_GetIsPlayMusic();
+    applyPlayerOptions();
 
     for (const Sheet& sheet : kSheets) {
         eng::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet.frames);
@@ -85,9 +87,7 @@ bool StartScene::init() {
     }
 
     if (DB_GetIsFirstGame()) {
-        DB_Set_IsFirstGame(false);
-        DB_Set_Coins(startCoins);
-        DB_Set_BuyCounts(itemStartCounts);
+        DB_Set_FirstGameValues(startCoins, itemStartCounts);
     }
 
     eng::Director& director = eng::Director::instance();
@@ -168,6 +168,7 @@ void StartScene::buildBackground() {
     if (eng::Sprite* title =
             addPicture(this, "images/start/UIg_background_title.png", {0, 0}, 1, {houseRight, 0.565625f * H}, 3)) {
         title->setScale(s_);
+        title->setTag(kTitlePictureTag);
         if (houseRight + title->contentSize().width * s_ > W) {
             title->setAnchorPoint({1, 0});
             title->setPosition(W, 0.565625f * H);
@@ -236,6 +237,7 @@ void StartScene::buildMenu() {
         menu_->setPosition(0, 0);
         addChild(menu_, 4, kMenuTag);
     }
+    buildOptionSwitches();
 }
 
 void StartScene::setSoundPicture() {
@@ -283,6 +285,7 @@ void StartScene::menuCloseCallback(eng::Ref* sender) {
         settingsOpen_ = !settingsOpen_;
         if (banner_) banner_->setVisible(settingsOpen_);
         if (soundItem_) soundItem_->setVisible(settingsOpen_);
+        showOptionSwitches(settingsOpen_);
         break;
     case kSoundTag:
         if (isBackMusic)

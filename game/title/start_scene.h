@@ -45,6 +45,12 @@ public:
     static constexpr int kSoundTag = 6;
     static constexpr int kStartTag = 8;
     static constexpr int kAboutTag = 9;
+    // The option switches beside the sound switch (start_scene_options.cpp),
+    // their banner, and the title picture (rebuilt when the language changes).
+    static constexpr int kLanguageTag = 11;
+    static constexpr int kPaletteTag = 12;
+    static constexpr int kOptionsBannerTag = 13;
+    static constexpr int kTitlePictureTag = 14;
     // The falling balls; a ball's coin takes the ball's tag + 10.
     static constexpr int kFirstBallTag = 700;
     static constexpr int kBallCount = 3;
@@ -107,6 +113,15 @@ public:
     bool settingsOpen() const { return settingsOpen_; }
     eng::Menu* menu() const { return menu_; }
 
+    // ---- option switches (start_scene_options.cpp) ----
+    // The language switch flips Chinese and English, the palette switch the
+    // standard and the colour-blind-safe cue colours; each stores its choice
+    // and applies it at once: the title redraws its own pictures, the next
+    // screen built uses it.
+    void optionSwitchTapped(int tag);
+    eng::MenuItemImage* languageSwitch() const { return languageItem_; }
+    eng::MenuItemImage* paletteSwitch() const { return paletteItem_; }
+
 private:
     // Set while a title is built to replace one on a resize: the start-up
     // work (first-run save, music, effect preloads) is done already.
@@ -114,6 +129,13 @@ private:
     void buildBackground();
     void buildMenu();
     void setSoundPicture();
+    void buildOptionSwitches();
+    void showOptionSwitches(bool show);
+    void refreshOptionPictures();
+    void refreshTitlePictures();
+    eng::MenuItemImage* languageItem_ = nullptr;
+    eng::MenuItemImage* paletteItem_ = nullptr;
+    eng::Node* optionsBanner_ = nullptr;
     void openItemShop();
     void openCoinShop();
     eng::Size win_;

@@ -41,7 +41,6 @@ struct ResizeCase {
 class ResizeCli : public ::testing::TestWithParam<ResizeCase> {};
 
 TEST_P(ResizeCli, FramesAfterAResizeHaveTheNewSizeAndTheScreenFillsThem) {
-    if (!PELVAR_WITH_GAME) GTEST_SKIP() << "this build leaves the game out";
     const ResizeCase& c = GetParam();
     const std::string stem = std::string("resize_") + c.name;
     {

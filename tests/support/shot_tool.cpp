@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/files.h"
+#include "engine/core/language.h"
 #include "engine/render/gl/sdl_platforms.h"
 #include "engine/scene/director.h"
 #include "engine/scene/node.h"
@@ -37,6 +38,11 @@ int run(eng::Application& app, const ShotRun& r, const std::string& contentRoot,
     eng::files::setContentRoot(contentRoot);
     testsupport::ScratchStore store;
     if (!store.ok()) return 2;
+    // The system language the game sees, as on a phone set to it: the
+    // screens of another language are photographed with
+    // PELVAR_LANGUAGE=en.
+    const char* language = std::getenv("PELVAR_LANGUAGE");
+    eng::language::setPreferredLanguage(language ? language : "");
     if (prepare) prepare();
 
     eng::OffscreenConfig c;

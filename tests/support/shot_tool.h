@@ -35,7 +35,9 @@ bool parseArgs(int argc, char** argv, const char* tool, ShotRun& run);
 // Runs `app` offscreen for `frames` frames on a fresh temporary settings
 // store, content from `contentRoot`.  `prepare` runs once the store is open
 // (seed progress, random numbers...).  Each (frame, name) of `at` is written
-// as OUT_DIR/name-WxH.png.  Returns the platform's exit code.
+// as OUT_DIR/name-WxH.png.  Returns the platform's exit code.  The
+// environment's PELVAR_LANGUAGE ("en", "zh") is the system language the game
+// sees (none when unset).
 int run(eng::Application& app, const ShotRun& run, const std::string& contentRoot, int frames,
         const std::vector<std::pair<int, std::string>>& at, const std::function<void()>& prepare = {});
 

@@ -73,6 +73,7 @@ TEST_F(FlowFixture, AResizedTitleFillsTheNewWindowAtOnceAndKeepsItsState) {
         EXPECT_TRUE(t->settingsOpen()) << "the settings banner stays open";
         EXPECT_TRUE(t->getChildByTag(StartScene::kBannerTag)->isVisible());
         EXPECT_TRUE(t->menu()->getChildByTag(StartScene::kSoundTag)->isVisible());
+        EXPECT_TRUE(t->menu()->getChildByTag(StartScene::kLanguageTag)->isVisible()) << "the option switches too";
         EXPECT_EQ(t->getChildByTag(StartScene::kFirstBallTag) != nullptr, true) << "the balls fall on";
     }
     EXPECT_EQ(audio->count(Kind::PlayMusic), musicStarts) << "the title music plays on, not from the start";
