@@ -73,7 +73,8 @@ bool OffscreenSdlPlatform::saveScreenshot(const std::string& path) {
 
 int OffscreenSdlPlatform::run(Application& app) {
     std::string script;
-    int surfaceW = config_.widthPoints, surfaceH = config_.heightPoints;
+    int surfaceW = std::max(config_.widthPoints, config_.roomWidthPoints);
+    int surfaceH = std::max(config_.heightPoints, config_.roomHeightPoints);
     if (!config_.scriptFile.empty()) {
         // Read before launching, so a bad script runs nothing.
         // A script path is the user's, relative to the working folder, not

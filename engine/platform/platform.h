@@ -14,6 +14,9 @@
 //    the lower left, y up) and the back key to
 //    Director::keypadDispatcher().backClicked(), between frames, on the
 //    frame-loop thread;
+//  - when the window changes size (a window dragged, a browser resized, a
+//    phone turned round) it calls Director::resize(points, scale factor),
+//    which lays the screens on the stack out again before the next frame;
 //  - when the app goes to the background and comes back it calls
 //    applicationDidEnterBackground() / applicationWillEnterForeground();
 //  - it presents each frame the renderer drew.

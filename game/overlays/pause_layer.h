@@ -29,6 +29,9 @@ public:
     // stored balance (a coin pack credited while the play is paused).
     void onEnter() override;
     void onExit() override;
+    // The window changed size: built again in its place for the new size,
+    // with the same hint line (overlays_resize.cpp).
+    void onWindowResized(const eng::Size& window) override;
 
     eng::MenuItemImage* continueButton() const { return continue_; }
     eng::MenuItemImage* restartButton() const { return restart_; }

@@ -87,6 +87,21 @@ public:
     void initAllDatas();
     eng::Size windowSize() const { return winSize_; }
 
+    // ---- window resizes (map_layer_resize.cpp) ----
+    // A play keeps its own points (its map, hero, walks and HUD, laid out
+    // for the window width it was created at) and is shown scaled by
+    // viewScale() to fill a window that changed size; its window in those
+    // points is windowSize().  Overlays on it (Layers other than the HUD)
+    // are drawn at 1 / viewScale(), so they lay themselves out in window
+    // points as everywhere else.
+    void onWindowResized(const eng::Size& window) override;
+    eng::Affine nodeToParentTransform() const override;
+    using eng::Layer::addChild;
+    void addChild(eng::Node* child, int zOrder, int tag) override;
+    float viewScale() const { return viewScale_; }
+    // A point in window points (a touch) in the play's own points.
+    eng::Vec2 playPoint(eng::Vec2 windowPoint) const { return windowPoint * (1.0f / viewScale_); }
+
     // ---- grid (map_layer_grid.cpp) ----
     void mapini(bool recover);
     void addTileWithDate(const std::vector<std::string>& fields, unsigned x, unsigned y);
@@ -269,7 +284,12 @@ private:
     // "images/test/<big level 1..4>/map.plist".
     std::string bigLevelSheet() const;
 
+    bool isOverlay(const eng::Node* child) const;
+    void relayoutHud(eng::Size old);
+
     eng::Size winSize_;
+    float builtWidth_ = 0;  // the window width the play was created for
+    float viewScale_ = 1;
     int big_ = 0;
     int stage_ = 1;
     bool gridLoaded_ = false;

@@ -51,11 +51,11 @@ void MapLayer::keyBackClicked() {
 bool MapLayer::touchBegan(eng::Touch* touch) {
     if (gameState != GameStateRunning) return false;
     isClickToGo = true;
-    beginTouchPoint = touch->location();
+    beginTouchPoint = playPoint(touch->location());
     isCheckMoved = true;
     isDoMove = true;
     const float r = mapDistanceRat, W = winSize_.width, H = winSize_.height;
-    const eng::Vec2 p = touch->location();
+    const eng::Vec2 p = playPoint(touch->location());
     if (eng::Rect(0, H - 70 * r, W, 70 * r).containsPoint(p)) {
         if (!hits(pauseButton, p)) return false;  // the rest of the top bar ignores touches
         isDoMove = false;
@@ -69,7 +69,8 @@ void MapLayer::touchMoved(eng::Touch* touch) {
     if (!isDoMove || gameState != GameStateRunning) return;
     isClickToGo = false;
     if (isCheckMoved) {
-        const eng::Vec2 d = touch->location() - beginTouchPoint;
+        // The tap radius is in window points, however the play is shown.
+        const eng::Vec2 d = (playPoint(touch->location()) - beginTouchPoint) * viewScale_;
         if (std::fabs(d.x) < 20 && std::fabs(d.y) < 20) {
             isClickToGo = true;
             return;
@@ -77,7 +78,7 @@ void MapLayer::touchMoved(eng::Touch* touch) {
         isCheckMoved = false;
     }
     const eng::Vec2 old = position();
-    eng::Vec2 next = old + (touch->location() - touch->previousLocation());
+    eng::Vec2 next = old + (playPoint(touch->location()) - playPoint(touch->previousLocation()));
     const float lowY = lowestOffset(float(COUNT_HEIGHT) * PER_WIDTH, winSize_.height);
     const float lowX = lowestOffset(float(COUNT_WINDTH) * PER_WIDTH, winSize_.width);
     if (next.y > 0)
@@ -112,7 +113,7 @@ int MapLayer::tapDirection(eng::Vec2 p) const {
 }
 
 void MapLayer::touchEnded(eng::Touch* touch) {
-    const eng::Vec2 p = touch->location();
+    const eng::Vec2 p = playPoint(touch->location());
     // A finger held while the play was decided, or while something took the
     // play over, must not act on release: a pause or an item would set a
     // finished play running again.

@@ -93,6 +93,8 @@ bool MapLayer::init() {
     setKeypadEnabled(true);
     eng::Director& director = eng::Director::instance();
     winSize_ = director.winSize();
+    builtWidth_ = winSize_.width;
+    viewScale_ = 1;
     computePlayLayerRatios(winSize_.width, director.contentScaleFactor());
 
     TopLayer = eng::LayerColor::create(eng::Color4B(0, 0, 0, 0), winSize_.width, winSize_.height);

@@ -22,6 +22,9 @@ public:
     // stored balance (a coin pack credited while this shop shows).
     void onEnter() override;
     void onExit() override;
+    // The window changed size: built again in its place for the new size,
+    // showing what it showed (shop_resize.cpp).
+    void onWindowResized(const eng::Size& window) override;
     // The tab buttons' other job; nothing.
     virtual void trans(eng::Ref* sender);
 

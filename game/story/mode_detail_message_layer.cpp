@@ -3,6 +3,7 @@
 #include "engine/scene/director.h"
 #include "game/play/map_layer.h"
 #include "game/shell/layout.h"
+#include "game/shell/main_scene.h"
 #include "game/shell/text_fit.h"
 
 ModeDetailMessageLayer* ModeDetailMessageLayer::create() { return eng::createAutoreleased<ModeDetailMessageLayer>(); }
@@ -58,7 +59,9 @@ void ModeDetailMessageLayer::InitCallBack(int layout, const std::string& text, c
             break;
         case 7:
             x = float(int(mapDistanceRat * 240));
-            y = float(int(double(PER_WIDTH) * 7.5 - 176.0 * double(r) + double(point.y)));
+            // Row 7.5 of the play, in its points (scaled as the play is shown).
+            y = float(int((double(PER_WIDTH) * 7.5 + double(point.y)) * double(mapLayer ? mapLayer->viewScale() : 1.0f) -
+                          176.0 * double(r)));
             flip = hasPointer = true;
             pointerAt = {x + 400 * r, y + 156 * r};
             break;

@@ -8,6 +8,7 @@
 #include "engine/scene/director.h"
 #include "game/play/map_layer.h"
 #include "game/shell/layout.h"
+#include "game/shell/main_scene.h"
 #include "game/shell/text_fit.h"
 
 eng::Rect currentRect;
@@ -55,7 +56,10 @@ void TipLayer::InitDate(int mode, const std::string& text, const std::string& pi
         default:
             break;
     }
-    hole_ = eng::Rect(float(hx), float(hy), float(hw), float(hh));
+    // The hole is measured on the play, in its own points: on a play shown
+    // scaled to a resized window it is as much larger on the window.
+    const float k = mapLayer ? mapLayer->viewScale() : 1.0f;
+    hole_ = eng::Rect(float(hx) * k, float(hy) * k, float(hw) * k, float(hh) * k);
     origin_ = eng::Vec2(bx, by);
     currentRect = hole_;
 

@@ -31,6 +31,7 @@ void StartScene::onWindowResized(const eng::Size& window) {
         fresh->settingsOpen_ = true;
         if (fresh->banner_) fresh->banner_->setVisible(true);
         if (fresh->soundItem_) fresh->soundItem_->setVisible(true);
+        fresh->showOptionSwitches(true);
     }
     if (menu_ && !menu_->isEnabled() && fresh->menu_) fresh->menu_->setEnabled(false);
 

@@ -59,6 +59,8 @@ int run(eng::Application& app, const ShotRun& r, const std::string& contentRoot,
     c.widthPoints = r.width;
     c.heightPoints = r.height;
     c.frames = static_cast<std::uint64_t>(frames);
+    c.roomWidthPoints = r.roomWidth;
+    c.roomHeightPoints = r.roomHeight;
     for (const auto& [frame, name] : at)
         c.screenshotsAt.emplace_back(static_cast<std::uint64_t>(frame), r.outDir + "/" + name + r.suffix());
     eng::OffscreenSdlPlatform platform(c);
@@ -74,6 +76,10 @@ int run(eng::Application& app, const ShotRun& r, const std::string& contentRoot,
 
 bool saveNow(const std::string& name) {
     return g_platform && g_run && g_platform->saveScreenshot(g_run->outDir + "/" + name + g_run->suffix());
+}
+
+bool saveNowAs(const std::string& fileName) {
+    return g_platform && g_run && g_platform->saveScreenshot(g_run->outDir + "/" + fileName);
 }
 
 Driver::~Driver() = default;

@@ -23,6 +23,8 @@ struct ShotRun {
     std::string tool;    // the tool's name, for messages
     std::string outDir;  // where the PNGs go
     int width = 960, height = 640;
+    // The largest window the run resizes to (0: it does not resize).
+    int roomWidth = 0, roomHeight = 0;
     // "-WxH.png": every picture's name ends so.
     std::string suffix() const;
 };
@@ -43,6 +45,8 @@ int run(eng::Application& app, const ShotRun& run, const std::string& contentRoo
 
 // Writes the current frame now as OUT_DIR/name-WxH.png (during run()).
 bool saveNow(const std::string& name);
+// Writes the current frame now as OUT_DIR/fileName, named as given.
+bool saveNowAs(const std::string& fileName);
 
 // One finger: press() puts it down on a node's centre (or a point); it is
 // lifted on the next frame.  onFrame() is called on every other frame with

@@ -8,6 +8,7 @@
 #include "engine/audio/audio.h"
 #include "game/progress/settings.h"
 #include "game/shell/main_scene.h"
+#include "game/story/about_layer.h"
 #include "game/title/start_scene.h"
 
 using Kind = eng::AudioCall::Kind;
@@ -72,6 +73,7 @@ TEST_F(FlowFixture, AResizedTitleFillsTheNewWindowAtOnceAndKeepsItsState) {
         EXPECT_TRUE(t->settingsOpen()) << "the settings banner stays open";
         EXPECT_TRUE(t->getChildByTag(StartScene::kBannerTag)->isVisible());
         EXPECT_TRUE(t->menu()->getChildByTag(StartScene::kSoundTag)->isVisible());
+        EXPECT_TRUE(t->menu()->getChildByTag(StartScene::kLanguageTag)->isVisible()) << "the option switches too";
         EXPECT_EQ(t->getChildByTag(StartScene::kFirstBallTag) != nullptr, true) << "the balls fall on";
     }
     EXPECT_EQ(audio->count(Kind::PlayMusic), musicStarts) << "the title music plays on, not from the start";
@@ -125,4 +127,38 @@ TEST_F(FlowFixture, ACoinFloatingWhenTheTitleIsRebuiltIsStillCredited) {
     EXPECT_EQ(DB_GetCoins(), coins + 1);
     seconds(3);
     EXPECT_EQ(DB_GetCoins(), coins + 1) << "and only once";
+}
+
+TEST_F(FlowFixture, InfoPagesFollowAResizeOnTheSamePage) {
+    launch();
+    StartScene* t = title();
+    tapNode(t->menu()->getChildByTag(StartScene::kHelpTag));
+    frames(1);
+    auto pages = [this]() -> AboutLayer* {
+        for (eng::Node* child : running()->children())
+            if (auto* layer = dynamic_cast<AboutLayer*>(child)) return layer;
+        return nullptr;
+    };
+    ASSERT_NE(pages(), nullptr);
+    tapNode(pages()->pageButton());
+    ASSERT_EQ(pages()->currentPage(), 1);
+
+    eng::Director::instance().resize({2400, 1080}, 1);
+    frames(1);
+    ASSERT_EQ(running()->childrenCount(), 1u) << "one book, laid out again";
+    AboutLayer* book = pages();
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->currentPage(), 1) << "still on the second page";
+    EXPECT_GT(drawnPicture("images/start/UIe_help2.png"), 0u);
+    EXPECT_EQ(drawnPicture("images/start/UIe_help1.png"), 0u);
+    const eng::Rect page = drawnSpan(recorder, "images/start/UIe_help2.png");
+    EXPECT_NEAR(page.midX(), 1200, 1) << "the page stays centred";
+    EXPECT_NEAR(page.midY(), 540, 1);
+    const float s = 1080 / 640.0f;  // the layout ratio of a 2400 x 1080 window
+    EXPECT_NEAR(page.size.height, 580 * s, 2) << "scaled for the new window";
+
+    // The last page still closes the book back to the title.
+    tapNode(book->pageButton());
+    frames(1);
+    EXPECT_NE(title(), nullptr);
 }
