@@ -17,6 +17,14 @@ bool exists(const std::string& path);
 // Reads the whole file; false (and out left empty) when it cannot be read.
 bool readAll(const std::string& path, std::vector<std::uint8_t>& out);
 bool readText(const std::string& path, std::string& out);
+// A platform whose content arrives after start-up (the browser, which
+// downloads it in parts) installs a waiter: a file that cannot be found is
+// passed to it by its full path; it returns true once the file has arrived
+// (the look-up is then tried once more) and false at once for a file that
+// is not coming.  nullptr (the default) removes it.
+using LateFileWaiter = bool (*)(const std::string& fullPath);
+void setLateFileWaiter(LateFileWaiter waiter);
+
 // The folder part of a path, with its trailing slash ("" when there is none).
 std::string directoryOf(const std::string& path);
 
