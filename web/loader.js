@@ -37,7 +37,7 @@ var PelvarWeb = (function () {
       canvas.height = ph;
       canvas.style.width = w + "px";
       canvas.style.height = h + "px";
-      last = { w: pw, h: ph, ratio: ratio };
+      last = { w: pw, h: ph, ratio: ratio, cssW: w, cssH: h };
       // The game is laid out for landscape: a phone held upright is asked to turn.
       const upright = h > w && window.matchMedia && window.matchMedia("(pointer: coarse)").matches;
       turn.hidden = !upright;
@@ -153,6 +153,10 @@ var PelvarWeb = (function () {
       if (document.hidden) setTimeout(go, 100);
       else requestAnimationFrame(go);
     });
+  };
+  // The developer probe (web/probe.cpp): where the buttons of the screen are.
+  W.probe = function () {
+    return Module && Module._pelvar_web_probe ? JSON.parse(Module.UTF8ToString(Module._pelvar_web_probe())) : null;
   };
   W.payResult = function (pack) { push(PAGE, 1, pack | 0); };
 

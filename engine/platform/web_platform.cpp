@@ -30,11 +30,12 @@ EM_ASYNC_JS(void, pelvar_web_wait_frame, (), {
     await PelvarWeb.nextFrame();
 });
 
-EM_JS(int, pelvar_web_canvas_size, (int* wpx, int* hpx, float* dpr), {
+EM_JS(int, pelvar_web_canvas_size, (int* wpx, int* hpx, float* dpr, float* cssw), {
     const s = PelvarWeb.layout();
     HEAP32[wpx >> 2] = s.w;
     HEAP32[hpx >> 2] = s.h;
     HEAPF32[dpr >> 2] = s.ratio;
+    HEAPF32[cssw >> 2] = s.cssW;
     return 1;
 });
 
@@ -89,14 +90,22 @@ WebPlatform::~WebPlatform() {
 
 bool WebPlatform::readCanvasSize() {
     int w = 0, h = 0;
-    float ratio = 1;
-    pelvar_web_canvas_size(&w, &h, &ratio);
-    if (w <= 0 || h <= 0 || !(ratio > 0)) return false;
-    if (w == pixelsW_ && h == pixelsH_ && ratio == scale_) return false;
+    float ratio = 1, cssW = 0;
+    pelvar_web_canvas_size(&w, &h, &ratio, &cssW);
+    if (w <= 0 || h <= 0 || !(ratio > 0) || !(cssW > 0)) return false;
+    // The game lays out for scale factors 1 and 2 only.  Any other ratio
+    // keeps the canvas at the device's full pixels and takes factor 2 (or 1
+    // up to a ratio of 1.25): the window is then pixels / factor points,
+    // which the layout frame scales to, so nothing is drawn blurred.
+    const float factor = ratio > 1.25f ? 2.0f : 1.0f;
+    const float cssPerPoint = cssW / (static_cast<float>(w) / factor);
+    if (w == pixelsW_ && h == pixelsH_ && factor == scale_ && cssPerPoint == cssPerPoint_) return false;
     pixelsW_ = w;
     pixelsH_ = h;
-    scale_ = ratio;
-    points_ = Size(static_cast<float>(w) / ratio, static_cast<float>(h) / ratio);
+    scale_ = factor;
+    ratio_ = ratio;
+    cssPerPoint_ = cssPerPoint;
+    points_ = Size(static_cast<float>(w) / factor, static_cast<float>(h) / factor);
     return true;
 }
 
@@ -127,8 +136,8 @@ int WebPlatform::run(Application& app) {
     director.setWinSize(points_);
     director.setContentScaleFactor(scale_);
     director.setRenderer(renderer_.get());
-    log("web: canvas %dx%d pixels, %.0fx%.0f points at ratio %.2f", pixelsW_, pixelsH_, points_.width,
-        points_.height, scale_);
+    log("web: canvas %dx%d pixels at device ratio %.2f: %.0fx%.0f points at scale factor %.0f", pixelsW_, pixelsH_,
+        ratio_, points_.width, points_.height, scale_);
     if (!app.applicationDidFinishLaunching()) return 1;
 
     bool visible = true, fingerDown = false, firstDrawn = false;
@@ -142,9 +151,7 @@ int WebPlatform::run(Application& app) {
             director.setWinSize(points_);
         }
         // CSS pixels from the top left to points from the bottom left.
-        auto toPoints = [&](float x, float y) {
-            return Vec2(x * (points_.width * scale_ / pixelsW_), points_.height - y * (points_.height * scale_ / pixelsH_));
-        };
+        auto toPoints = [&](float x, float y) { return Vec2(x / cssPerPoint_, points_.height - y / cssPerPoint_); };
         for (int n = pelvar_web_events(events, 64); n > 0; n = pelvar_web_events(events, 64)) {
             for (int i = 0; i < n; ++i) {
                 const int type = static_cast<int>(events[3 * i]);

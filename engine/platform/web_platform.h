@@ -44,6 +44,8 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     Size points_{960, 640};
     float scale_ = 1;
+    float ratio_ = 1;         // the device's pixels per CSS pixel
+    float cssPerPoint_ = 1;
     int pixelsW_ = 0, pixelsH_ = 0;
 };
 
