@@ -158,6 +158,7 @@ var PelvarWeb = (function () {
   W.probe = function () {
     return Module && Module._pelvar_web_probe ? JSON.parse(Module.UTF8ToString(Module._pelvar_web_probe())) : null;
   };
+  W.audioState = () => (audio.ctx ? audio.ctx.state : "none");
   W.payResult = function (pack) { push(PAGE, 1, pack | 0); };
 
   W.hostCall = function (name, argument) {
@@ -359,7 +360,9 @@ var PelvarWeb = (function () {
     const group = packages.filter((q) => q.group === p.group);
     const update = () => {
       const total = group.reduce((s, q) => s + q.bytes, 0), got = group.reduce((s, q) => s + (q.received || 0), 0);
-      showBar("Loading " + p.group + "…", got / total, false);
+      const names = { menus: "the menus", story: "the story", effects: "the effects" };
+      const name = names[p.group] || p.group.replace(/^chapter(\d)$/, "chapter $1");
+      showBar("Loading " + name + "…", got / total, false);
     };
     group.forEach((q) => { q.onProgress = update; });
     update();

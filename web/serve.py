@@ -5,10 +5,26 @@
 
 Sends "name.gz" with Content-Encoding: gzip when the browser accepts it and the
 file exists, and application/wasm for .wasm (streaming compilation needs it).
+
+For tests of a slow network: PELVAR_SERVE_HOLD="story,chapter1:6" holds the
+answer to every file whose name starts with one of the words for that many
+seconds (default 5).
 """
 import http.server
 import os
 import sys
+import time
+
+
+def held_seconds(path):
+    spec = os.environ.get("PELVAR_SERVE_HOLD", "")
+    if not spec:
+        return 0
+    words, _, secs = spec.partition(":")
+    name = os.path.basename(path)
+    if any(w and name.startswith(w + ".") for w in words.split(",")):
+        return float(secs or 5)
+    return 0
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -20,6 +36,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
             path = os.path.join(path, "index.html")
+        hold = held_seconds(path)
+        if hold:
+            time.sleep(hold)
         gz = path + ".gz"
         if "gzip" in self.headers.get("Accept-Encoding", "") and os.path.isfile(gz) and os.path.isfile(path):
             try:

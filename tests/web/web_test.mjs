@@ -47,8 +47,11 @@ async function startServer() {
   // server's path comes from the runner.
   const serve = process.env.PELVAR_WEB_SERVE;
   if (!serve || !fs.existsSync(serve)) throw new Error("PELVAR_WEB_SERVE must name web/serve.py");
+  // Chapter 1's pictures come six seconds late, so entering the chapter
+  // waits for them under the loading bar.
   const server = spawn("/usr/bin/python3", [serve, siteDir, "0"],
-                       { env: { ...process.env, PELVAR_SERVE_QUIET: "1" }, stdio: ["ignore", "pipe", "inherit"] });
+                       { env: { ...process.env, PELVAR_SERVE_QUIET: "1", PELVAR_SERVE_HOLD: "chapter1:6" },
+                         stdio: ["ignore", "pipe", "inherit"] });
   const port = await new Promise((resolve, reject) => {
     server.stdout.on("data", (d) => { const m = /:(\d+)\//.exec(String(d)); if (m) resolve(m[1]); });
     server.on("exit", (code) => reject(new Error("the server ended with " + code)));
@@ -245,15 +248,37 @@ async function runProfile(profile, url) {
     }
 
     await s.tap(p0, p0.start);
-    const p1 = await until(page, (p) => p.enter1 && !p.start, "the chapters");
+    // The chapters screen shows chapter 1's pictures, which are still on
+    // their way: the bar shows until they are in.
+    let barSeen = false;
+    for (const end = Date.now() + 15000; Date.now() < end && !barSeen;) {
+      barSeen = await page.evaluate(() => !document.getElementById("loading").hidden);
+      if (barSeen) break;
+      const p = await page.evaluate(() => PelvarWeb.probe());
+      if (p && p.enter1 && !p.start) break;
+      await sleep(30);
+    }
+    if (barSeen) await s.shot("loading-chapter1");
+    check(barSeen, "opening the chapters before chapter 1's pictures arrived shows the loading bar");
+    const sound = await page.evaluate(async () => {
+      await new Promise((r) => setTimeout(r, 500));
+      return PelvarWeb.audioState();
+    });
+    check(sound === "running", `the first tap started the sound (AudioContext ${sound})`);
+    const p1 = await until(page, (p) => p.enter1 && !p.start, "the chapters", 30000);
+    check(s.sawLog("web: waiting for /content/images/selectLevel_small/bigLevel1/"),
+          "the game waited for the chapter's pictures");
+    check(s.sawLog("[web] package chapter1 ready"), "chapter 1's package arrived");
     await sleep(800);  // the list settles
     const chapters = await s.shot("chapters");
     check(gridDistance(chapters.stats, title.stats) > 10, "the chapters screen differs from the title");
     const p1b = await page.evaluate(() => PelvarWeb.probe());
     await s.tap(p1b, p1b.enter1 || p1.enter1);
-    const p2 = await until(page, (p) => p.stage1, "the stages of chapter 1");
+    const p2 = await until(page, (p) => p.stage1, "the stages of chapter 1", 30000);
     await sleep(600);
-    await s.shot("stages");
+    const stages = await s.shot("stages");
+    check(stages.stats.colours > 300 && await page.evaluate(() => document.getElementById("loading").hidden),
+          `the stages drawn (${stages.stats.colours} colours), no loading bar`);
     await s.tap(p2, p2.stage1);
     check(await s.waitLog("click tag-1"), "the game logged the tap on stage 1");
     const p3 = await until(page, (p) => p.skip, "the comic", 30000);
@@ -308,6 +333,29 @@ async function runProfile(profile, url) {
   }
 }
 
+// A browser without WebGL gets a message in words, not a blank page.
+async function noWebGL(url) {
+  console.log("-- no WebGL");
+  const exe = chromiumPath();
+  const userDataDir = fs.mkdtempSync(path.join(outDir, "chromium-nowebgl-"));
+  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--disable-3d-apis"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({ executablePath: exe, headless: "shell", args, userDataDir });
+  try {
+    const page = await browser.newPage();
+    await page.goto(url, { waitUntil: "load" });
+    await sleep(1000);
+    const text = await page.evaluate(() => {
+      const m = document.getElementById("message");
+      return m.hidden ? "" : m.textContent;
+    });
+    check(/WebGL/.test(text), `without WebGL the page says: "${text}"`);
+  } finally {
+    await browser.close();
+  }
+}
+
 async function main() {
   if (!chromiumPath()) {
     console.error("web test: no Chromium found (/usr/bin/chromium-headless-shell or /usr/bin/chromium); " +
@@ -316,6 +364,7 @@ async function main() {
   }
   const { server, url } = await startServer();
   try {
+    if (only.length === 0) await noWebGL(url).catch((e) => check(false, "no WebGL: " + e.message));
     for (const profile of PROFILES) {
       try {
         await runProfile(profile, url);
