@@ -215,7 +215,7 @@ async function playToWin(s) {
 async function runProfile(profile, url) {
   console.log(`-- ${profile.name}: ${profile.viewport.width}x${profile.viewport.height} at ratio ` +
               `${profile.viewport.deviceScaleFactor}, ${profile.input}`);
-  const { browser } = await launch(profile);
+  const { browser, userDataDir } = await launch(profile);
   try {
     const page = await browser.newPage();
     await page.setViewport(profile.viewport);
@@ -330,6 +330,7 @@ async function runProfile(profile, url) {
     check(errors.length === 0, "no page errors" + (errors.length ? ": " + errors.join(" | ") : ""));
   } finally {
     await browser.close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
   }
 }
 
@@ -353,6 +354,7 @@ async function noWebGL(url) {
     check(/WebGL/.test(text), `without WebGL the page says: "${text}"`);
   } finally {
     await browser.close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
   }
 }
 
