@@ -26,6 +26,19 @@ var PelvarWeb = (function () {
     console.error("pelvar: " + text);
   };
 
+  W.ended = function () {
+    console.log("[web] the game ended");
+    message.textContent = "pelvar has ended. ";
+    const again = document.createElement("button");
+    again.textContent = "Play again";
+    again.style.cssText = "font: inherit; padding: 0.4em 1.2em; margin-top: 1em; border-radius: 1em; border: 0;";
+    again.addEventListener("click", () => location.reload());
+    message.appendChild(document.createElement("br"));
+    message.appendChild(again);
+    message.hidden = false;
+    loading.hidden = true;
+  };
+
   // ---- the canvas: the whole window, at the device's pixel ratio ----------
   let last = { w: 0, h: 0, ratio: 0 };
   W.layout = function () {
@@ -260,6 +273,11 @@ var PelvarWeb = (function () {
       const m = audio.music;
       if (!m) return;
       if (op === 0) { stop(m); audio.music = null; } else if (op === 1) pause(m); else resume(m);
+    },
+    // True while music is coming out of the speakers (decoded and started).
+    musicSounding() {
+      const m = audio.music;
+      return !!m && !!m.source && !!audio.ctx && audio.ctx.state === "running";
     },
     isMusicPlaying() {
       const m = audio.music;

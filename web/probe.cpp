@@ -115,7 +115,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pelvar_web_probe() {
     }
     j.s += '"';
     if (StartScene* title = find<StartScene>()) {
-        if (title->menu()) j.centreOf("start", title->menu()->getChildByTag(StartScene::kStartTag));
+        if (eng::Menu* menu = title->menu()) {
+            j.centreOf("start", menu->getChildByTag(StartScene::kStartTag));
+            j.centreOf("moreGames", menu->getChildByTag(StartScene::kMoreGamesTag));
+            j.centreOf("settings", menu->getChildByTag(StartScene::kSettingsTag));
+            eng::Node* sound = menu->getChildByTag(StartScene::kSoundTag);
+            if (sound && sound->isVisible()) j.centreOf("sound", sound);
+        }
     }
     if (ModeSelectLayer* chapters = find<ModeSelectLayer>()) {
         eng::Node* cell = chapters->listView() ? chapters->listView()->rowNode(0) : nullptr;

@@ -59,6 +59,13 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Cache-Control", "no-cache")
         super().end_headers()
 
+    def copyfile(self, source, outputfile):
+        # A page that reloads or closes mid-download hangs up: nothing to report.
+        try:
+            super().copyfile(source, outputfile)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
     def log_message(self, fmt, *args):
         if os.environ.get("PELVAR_SERVE_QUIET") != "1":
             super().log_message(fmt, *args)

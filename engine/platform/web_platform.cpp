@@ -9,7 +9,8 @@
 // frame (ASYNCIFY suspends the wasm stack there), so a content file that is
 // still downloading can be awaited the same way from deep inside a frame.
 // Keys: Escape and Backspace are the back key (as is the phone's back button
-// through the page's history).  A hidden tab is the background event, a
+// through the page's history).  When the game ends (the back key on the
+// title) the page says so and offers to play again.  A hidden tab is the background event, a
 // shown one the foreground event.
 
 #include "engine/platform/web_platform.h"
@@ -55,6 +56,10 @@ EM_JS(void, pelvar_web_first_frame, (), {
 EM_JS(void, pelvar_web_no_webgl, (), {
     PelvarWeb.fail("This browser has no WebGL, which pelvar needs to draw. " +
                    "Turn on hardware acceleration or try another browser.");
+});
+
+EM_JS(void, pelvar_web_ended, (), {
+    PelvarWeb.ended();
 });
 
 EM_JS(int, pelvar_web_file_pending, (const char* path), {
@@ -216,6 +221,8 @@ int WebPlatform::run(Application& app) {
         }
     }
     director.setRenderer(nullptr);
+    // A page cannot close itself: it says the game ended and offers a restart.
+    pelvar_web_ended();
     return 0;
 }
 

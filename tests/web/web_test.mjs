@@ -260,11 +260,6 @@ async function runProfile(profile, url) {
     }
     if (barSeen) await s.shot("loading-chapter1");
     check(barSeen, "opening the chapters before chapter 1's pictures arrived shows the loading bar");
-    const sound = await page.evaluate(async () => {
-      await new Promise((r) => setTimeout(r, 500));
-      return PelvarWeb.audioState();
-    });
-    check(sound === "running", `the first tap started the sound (AudioContext ${sound})`);
     const p1 = await until(page, (p) => p.enter1 && !p.start, "the chapters", 30000);
     check(s.sawLog("web: waiting for /content/images/selectLevel_small/bigLevel1/"),
           "the game waited for the chapter's pictures");
@@ -307,8 +302,12 @@ async function runProfile(profile, url) {
     const { windowId } = await cdp.send("Browser.getWindowForTarget");
     await cdp.send("Browser.setWindowBounds", { windowId, bounds: { windowState: "minimized" } });
     check(await s.waitLog("EnterBackground......", 5000), "a hidden page is the background event");
+    const quiet = await page.evaluate(() => [PelvarWeb.audioState(), PelvarWeb.audio.musicSounding()]);
+    check(quiet[0] === "suspended" && !quiet[1], `a hidden page is silent (AudioContext ${quiet[0]})`);
     await cdp.send("Browser.setWindowBounds", { windowId, bounds: { windowState: "normal" } });
     check(await s.waitLog("EnterForeground......", 5000), "a shown page is the foreground event");
+    await sleep(300);
+    check(await page.evaluate(() => PelvarWeb.audioState()) === "running", "a shown page has its sound back");
 
     // Reload: the progress and the coins come back from the browser's storage.
     s.logs.length = 0;
@@ -317,6 +316,44 @@ async function runProfile(profile, url) {
     check(after.chapter1 === before.chapter1, `after the reload chapter 1 reads ${after.chapter1}`);
     check(after.coins === before.coins, `after the reload the coins are ${after.coins} (were ${before.coins})`);
     check(!s.sawLog("settings:"), "the store opened without a complaint");
+    // The host calls: without a hook they log; with one the page hears them,
+    // and a payment's result reaches the game's balance.
+    await s.tap(after, after.moreGames);
+    check(await s.waitLog("host: no page hook for moreGame()", 5000), "more games without a page hook logs");
+    const audioAfterTap = await page.evaluate(() => PelvarWeb.audioState());
+    check(audioAfterTap === "running", `the first tap started the sound (AudioContext ${audioAfterTap})`);
+    await page.evaluate(() => {
+      window.hostCalls = [];
+      window.pelvarHost = { moreGame: () => hostCalls.push("more"),
+                            share: (pack, pg) => { hostCalls.push("share " + pack); pg.payResult(pack); } };
+    });
+    await s.tap(after, after.moreGames);
+    await sleep(300);
+    check((await page.evaluate(() => hostCalls)).includes("more"), "more games reaches the page's hook");
+    await page.evaluate(() => PelvarWeb.payResult(0));
+    const paid = await until(page, (p) => p.coins > after.coins, "the paid coins", 5000).catch(() => null);
+    check(!!paid && s.sawLog("pay result for coin pack 0"),
+          `a paid coin pack from the page is credited (${after.coins} -> ${paid && paid.coins} coins)`);
+
+    // The sound switch of the title's settings banner.
+    const sounding = async (want) => {
+      for (const end = Date.now() + 5000; Date.now() < end;) {
+        if (await page.evaluate(() => PelvarWeb.audio.musicSounding()) === want) return true;
+        await sleep(50);
+      }
+      return false;
+    };
+    check(await sounding(true), "the title's music plays after the first tap");
+    await s.tap(after, after.settings);
+    const banner = await until(page, (p) => p.sound, "the sound switch", 5000);
+    await s.tap(banner, banner.sound);
+    check(await sounding(false), "the sound switch stops the music");
+    await sleep(300);
+    await s.tap(banner, banner.sound);
+    check(await sounding(true), "the sound switch starts it again");
+    await s.tap(banner, banner.settings);
+    await until(page, (p) => !p.sound, "the banner closed", 5000);
+
     await s.tap(after, after.start);
     const q1 = await until(page, (p) => p.enter1 && !p.start, "the chapters after the reload");
     await sleep(800);
@@ -325,7 +362,25 @@ async function runProfile(profile, url) {
     await until(page, (p) => p.stage1, "the stages after the reload");
     await sleep(600);
     await s.shot("stages-after-reload");
-
+    if (profile.input === "mouse") {
+      // The canvas follows the window.
+      await page.setViewport({ width: 960, height: 640, deviceScaleFactor: 1 });
+      const resized = await until(page, (p) => p.window[0] === 960 && p.window[1] === 640, "the resized window", 5000)
+        .catch(() => null);
+      check(!!resized, "a resized window resizes the canvas and the game's window (960x640)");
+      await sleep(300);
+      const shot = await s.shot("stages-960x640");
+      check(shot.stats.width === 960 && shot.stats.colours > 300, "the stages drawn at 960x640");
+      await page.setViewport(profile.viewport);
+    }
+    // The back key on the title ends the game, as on a phone: the page says
+    // so and offers to play again.  Escape on the desktop, Backspace on the phone.
+    await openGame(s, url);
+    await until(page, (p) => p.start, "the title again");
+    await page.keyboard.press(profile.input === "touch" ? "Backspace" : "Escape");
+    check(await s.waitLog("[web] the game ended", 5000), "the back key on the title ends the game");
+    const ended = await page.evaluate(() => document.getElementById("message").textContent);
+    check(/Play again/.test(ended), `the page says: "${ended}"`);
     const errors = s.logs.filter((l) => l.startsWith("PAGE ERROR") || l.startsWith("pelvar:"));
     check(errors.length === 0, "no page errors" + (errors.length ? ": " + errors.join(" | ") : ""));
   } finally {
@@ -358,6 +413,32 @@ async function noWebGL(url) {
   }
 }
 
+// A browser that keeps nothing for the page: one clear line, and the game
+// plays on with its settings in memory.
+async function noStorage(url) {
+  const profile = PROFILES[0] || { name: "nostorage", viewport: { width: 960, height: 640 }, input: "mouse" };
+  console.log("-- no storage");
+  const { browser, userDataDir } = await launch({ ...profile, name: "nostorage" });
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 960, height: 640 });
+    await page.evaluateOnNewDocument(() => {
+      Storage.prototype.setItem = function () { throw new DOMException("no room", "QuotaExceededError"); };
+    });
+    const s = new Session(browser, page, { ...profile, viewport: { width: 960, height: 640 } });
+    await openGame(s, url);
+    const p = await until(page, (q) => q.start, "the title");
+    const lines = s.logs.filter((l) => l.includes("settings: this browser keeps no storage"));
+    check(lines.length === 1, `one line says the settings are not kept: "${lines[0] || ""}"`);
+    await s.tap(p, p.start);
+    check(!!(await until(page, (q) => q.enter1 && !q.start, "the chapters", 30000).catch(() => null)),
+          "the game plays on without storage");
+  } finally {
+    await browser.close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
+  }
+}
+
 async function main() {
   if (!chromiumPath()) {
     console.error("web test: no Chromium found (/usr/bin/chromium-headless-shell or /usr/bin/chromium); " +
@@ -366,7 +447,10 @@ async function main() {
   }
   const { server, url } = await startServer();
   try {
-    if (only.length === 0) await noWebGL(url).catch((e) => check(false, "no WebGL: " + e.message));
+    if (only.length === 0) {
+      await noWebGL(url).catch((e) => check(false, "no WebGL: " + e.message));
+      await noStorage(url).catch((e) => check(false, "no storage: " + e.message));
+    }
     for (const profile of PROFILES) {
       try {
         await runProfile(profile, url);
