@@ -62,7 +62,26 @@ bool readRegular(const std::string& full, Buffer& out) {
     if (!ok) out.clear();
     return ok;
 }
+
+LateFileWaiter lateWaiter = nullptr;
+
+bool statRegular(const std::string& full) {
+    struct stat st {};
+    return ::stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A miss is final unless a waiter says the file has just arrived.
+bool arrivedLate(const std::string& full) { return lateWaiter && lateWaiter(full) && statRegular(full); }
+
+template <typename Buffer>
+bool readContent(const std::string& path, Buffer& out) {
+    const std::string full = fullPath(path);
+    if (readRegular(full, out)) return true;
+    return !statRegular(full) && arrivedLate(full) && readRegular(full, out);
+}
 }  // namespace
+
+void setLateFileWaiter(LateFileWaiter waiter) { lateWaiter = waiter; }
 
 void setContentRoot(const std::string& dir) {
     root() = dir;
@@ -77,13 +96,13 @@ std::string fullPath(const std::string& path) {
 }
 
 bool exists(const std::string& path) {
-    struct stat st {};
-    return ::stat(fullPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const std::string full = fullPath(path);
+    return statRegular(full) || arrivedLate(full);
 }
 
-bool readAll(const std::string& path, std::vector<std::uint8_t>& out) { return readRegular(fullPath(path), out); }
+bool readAll(const std::string& path, std::vector<std::uint8_t>& out) { return readContent(path, out); }
 
-bool readText(const std::string& path, std::string& out) { return readRegular(fullPath(path), out); }
+bool readText(const std::string& path, std::string& out) { return readContent(path, out); }
 
 bool readUserText(const std::string& path, std::string& out) { return readRegular(path, out); }
 

@@ -25,6 +25,14 @@ bool readText(const std::string& path, std::string& out);
 // The same for a file the user names (a script): the path is taken as it
 // stands, relative to the working folder rather than to the content root.
 bool readUserText(const std::string& path, std::string& out);
+// A platform whose content arrives after start-up (the browser, which
+// downloads it in parts) installs a waiter: a file that cannot be found is
+// passed to it by its full path; it returns true once the file has arrived
+// (the look-up is then tried once more) and false at once for a file that
+// is not coming.  nullptr (the default) removes it.
+using LateFileWaiter = bool (*)(const std::string& fullPath);
+void setLateFileWaiter(LateFileWaiter waiter);
+
 // The folder part of a path, with its trailing slash ("" when there is none).
 std::string directoryOf(const std::string& path);
 

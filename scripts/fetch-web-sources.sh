@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Fetches and unpacks the Debian source packages the browser edition
+# compiles with emscripten (libplist), into DIR (default build-web/src).
+# Uses a private apt list with a deb-src entry, so the machine's own apt
+# configuration is left as it is.  Cached: a second run downloads nothing.
+#
+#   scripts/fetch-web-sources.sh [DIR]
+set -euo pipefail
+dir=${1:-build-web/src}
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+if [ -f "$dir/libplist/include/plist/plist.h" ]; then
+  echo "$dir/libplist"
+  exit 0
+fi
+apt_dir="$dir/apt"
+mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial"
+# The release the machine itself runs, from Debian's archive.
+codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+echo "deb-src http://deb.debian.org/debian $codename main" > "$apt_dir/sources.list"
+apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/none"
+          -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
+          -o "APT::Sandbox::User=$(id -un)" -o "Debug::NoLocking=1")
+apt-get "${apt_opts[@]}" -qq update >&2
+rm -rf "$dir/work" && mkdir -p "$dir/work"
+(cd "$dir/work" && apt-get "${apt_opts[@]}" -qq source --download-only libplist >&2)
+dsc=$(ls "$dir"/work/libplist_*.dsc | head -1)
+# Unpacks and applies Debian's patches.
+(cd "$dir/work" && dpkg-source --no-check -x "$dsc" "$dir/libplist.new" >&2)
+rm -rf "$dir/libplist" && mv "$dir/libplist.new" "$dir/libplist"
+rm -rf "$dir/work" "$apt_dir"
+echo "$dir/libplist"

@@ -1,0 +1,471 @@
+// The browser edition in Debian's Chromium, headless, driven through the
+// DevTools protocol (puppeteer-core): on a desktop viewport with the mouse
+// and on a phone viewport (device pixel ratio 3) with touch events, it plays
+// from the title through chapter 1, stage 1 (its comic, the tutorial and a
+// won play) to the result screen, reloads and finds the progress kept, and
+// hides and shows the page.
+//
+//   node web_test.mjs SITE_DIR OUT_DIR [desktop|phone ...]
+//
+// Every tap is a real input event at a place the page's developer probe
+// (web/probe.cpp) names.  Screenshots of each screen land in OUT_DIR and
+// their pixels are checked.  Exit 0 when every check passed.
+import { spawn } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+
+const [siteDir, outDir, ...only] = process.argv.slice(2);
+if (!siteDir || !outDir) {
+  console.error("usage: node web_test.mjs SITE_DIR OUT_DIR [desktop|phone ...]");
+  process.exit(2);
+}
+fs.mkdirSync(outDir, { recursive: true });
+
+const PROFILES = [
+  { name: "desktop", viewport: { width: 1280, height: 720, deviceScaleFactor: 1 }, input: "mouse" },
+  { name: "phone", viewport: { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+                                isLandscape: true }, input: "touch" },
+].filter((p) => only.length === 0 || only.includes(p.name));
+
+let failures = 0;
+function check(ok, what) {
+  console.log((ok ? "ok   " : "FAIL ") + what);
+  if (!ok) failures++;
+  return ok;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function chromiumPath() {
+  for (const p of [process.env.PELVAR_CHROMIUM, "/usr/bin/chromium-headless-shell", "/usr/bin/chromium"])
+    if (p && fs.existsSync(p)) return p;
+  return null;
+}
+
+async function startServer() {
+  // The test runs from the folder its npm packages are installed in, so the
+  // server's path comes from the runner.
+  const serve = process.env.PELVAR_WEB_SERVE;
+  if (!serve || !fs.existsSync(serve)) throw new Error("PELVAR_WEB_SERVE must name web/serve.py");
+  // Chapter 1's pictures come six seconds late, so entering the chapter
+  // waits for them under the loading bar.
+  const server = spawn("/usr/bin/python3", [serve, siteDir, "0"],
+                       { env: { ...process.env, PELVAR_SERVE_QUIET: "1", PELVAR_SERVE_HOLD: "chapter1:6" },
+                         stdio: ["ignore", "pipe", "inherit"] });
+  const port = await new Promise((resolve, reject) => {
+    server.stdout.on("data", (d) => { const m = /:(\d+)\//.exec(String(d)); if (m) resolve(m[1]); });
+    server.on("exit", (code) => reject(new Error("the server ended with " + code)));
+    setTimeout(() => reject(new Error("the server did not start")), 10000);
+  });
+  return { server, url: `http://127.0.0.1:${port}/` };
+}
+
+// Waits until `probe` answers something `want` accepts; returns it.
+async function until(page, want, what, ms = 20000) {
+  const end = Date.now() + ms;
+  let last = null;
+  while (Date.now() < end) {
+    last = await page.evaluate(() => (window.PelvarWeb ? PelvarWeb.probe() : null)).catch(() => null);
+    if (last && want(last)) return last;
+    await sleep(100);
+  }
+  throw new Error(`timed out waiting for ${what}; last probe: ${JSON.stringify(last)}`);
+}
+
+class Session {
+  constructor(browser, page, profile) {
+    this.browser = browser;
+    this.page = page;
+    this.profile = profile;
+    this.logs = [];
+    page.on("console", (m) => this.logs.push(m.text()));
+    page.on("pageerror", (e) => this.logs.push("PAGE ERROR " + e.message));
+  }
+  sawLog(text) { return this.logs.some((l) => l.includes(text)); }
+  async waitLog(text, ms = 20000) {
+    const end = Date.now() + ms;
+    while (Date.now() < end) {
+      if (this.sawLog(text)) return true;
+      await sleep(50);
+    }
+    return false;
+  }
+  // A game point (origin lower left) to CSS pixels of the viewport.
+  css(probe, p) {
+    const k = this.profile.viewport.width / probe.window[0];
+    return [p[0] * k, (probe.window[1] - p[1]) * k];
+  }
+  async tap(probe, p) {
+    const [x, y] = this.css(probe, p);
+    if (this.profile.input === "touch") {
+      await this.page.touchscreen.touchStart(x, y);
+      await sleep(60);
+      await this.page.touchscreen.touchEnd();
+    } else {
+      await this.page.mouse.move(x, y);
+      await this.page.mouse.down();
+      await sleep(60);
+      await this.page.mouse.up();
+    }
+  }
+  async drag(probe, from, to) {
+    const points = [0, 1, 2, 3, 4].map((i) => this.css(probe, [from[0] + (to[0] - from[0]) * i / 4,
+                                                            from[1] + (to[1] - from[1]) * i / 4]));
+    if (this.profile.input === "touch") {
+      await this.page.touchscreen.touchStart(...points[0]);
+      for (const p of points.slice(1)) { await sleep(30); await this.page.touchscreen.touchMove(...p); }
+      await this.page.touchscreen.touchEnd();
+    } else {
+      await this.page.mouse.move(...points[0]);
+      await this.page.mouse.down();
+      for (const p of points.slice(1)) { await sleep(30); await this.page.mouse.move(...p); }
+      await this.page.mouse.up();
+    }
+  }
+  async shot(name) {
+    await sleep(50);
+    const file = path.join(outDir, `${this.profile.name}-${name}.png`);
+    const png = await this.page.screenshot({ path: file });
+    return { file, stats: await pixelStats(this.page, png.toString("base64")) };
+  }
+}
+
+// Decodes a PNG in the page (the browser's own decoder) and measures it:
+// the mean colour of the top tenth, the number of distinct colours (on 5 bits
+// per channel) and a 16x9 grid of mean brightness to compare screens.
+async function pixelStats(page, b64) {
+  return page.evaluate(async (data) => {
+    const img = new Image();
+    img.src = "data:image/png;base64," + data;
+    await img.decode();
+    const w = img.naturalWidth, h = img.naturalHeight;
+    const c = document.createElement("canvas");
+    c.width = w;
+    c.height = h;
+    const g = c.getContext("2d");
+    g.drawImage(img, 0, 0);
+    const px = g.getImageData(0, 0, w, h).data;
+    const colours = new Set();
+    const grid = new Array(16 * 9).fill(0), counts = new Array(16 * 9).fill(0);
+    let top = [0, 0, 0], topN = 0;
+    for (let y = 0; y < h; y += 2) {
+      for (let x = 0; x < w; x += 2) {
+        const i = 4 * (y * w + x), r = px[i], gr = px[i + 1], b = px[i + 2];
+        colours.add(((r >> 3) << 10) | ((gr >> 3) << 5) | (b >> 3));
+        const cell = Math.min(8, Math.floor((9 * y) / h)) * 16 + Math.min(15, Math.floor((16 * x) / w));
+        grid[cell] += (r + gr + b) / 3;
+        counts[cell]++;
+        if (y < h / 10) { top[0] += r; top[1] += gr; top[2] += b; topN++; }
+      }
+    }
+    return { width: w, height: h, colours: colours.size, top: top.map((v) => v / topN),
+             grid: grid.map((v, i) => v / counts[i]) };
+  }, b64);
+}
+const gridDistance = (a, b) => a.grid.reduce((s, v, i) => s + Math.abs(v - b.grid[i]), 0) / a.grid.length;
+
+async function launch(profile) {
+  const exe = chromiumPath();
+  const userDataDir = fs.mkdtempSync(path.join(outDir, `chromium-${profile.name}-`));
+  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+                "--autoplay-policy=user-gesture-required"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({ executablePath: exe, headless: "shell", args, userDataDir,
+                                           defaultViewport: null, protocolTimeout: 60000 });
+  return { browser, userDataDir };
+}
+
+async function openGame(session, url) {
+  const started = Date.now();
+  await session.page.goto(url, { waitUntil: "load" });
+  if (!(await session.waitLog("[web] first frame", 30000))) throw new Error("the title's first frame never came");
+  return Date.now() - started;
+}
+
+// The play of stage 1-1: the tutorial's boards and bubbles, then the hint's
+// side at every junction until the win.
+async function playToWin(s) {
+  const end = Date.now() + 120000;
+  let taps = 0;
+  while (Date.now() < end) {
+    if (s.sawLog("game win...")) return taps;
+    const p = await s.page.evaluate(() => PelvarWeb.probe());
+    if (process.env.PELVAR_WEB_TEST_VERBOSE) console.log("     play: " + JSON.stringify(p));
+    let at = null;
+    if (p.hole) at = p.hole;
+    else if (p.board) at = [p.window[0] * 0.5, p.window[1] * 0.45];
+    else if (p.state === 1 && !p.busy && p.next) at = p.next;
+    if (!at && p.state === 1 && !p.busy && p.dragFrom) {
+      await s.drag(p, p.dragFrom, p.dragTo);
+      await sleep(400);
+      continue;
+    }
+    if (at) {
+      await s.tap(p, at);
+      taps++;
+      await sleep(p.next ? 250 : 400);
+    } else {
+      await sleep(100);
+    }
+  }
+  throw new Error("no win within two minutes; the game said: " + s.logs.slice(-5).join(" | "));
+}
+
+async function runProfile(profile, url) {
+  console.log(`-- ${profile.name}: ${profile.viewport.width}x${profile.viewport.height} at ratio ` +
+              `${profile.viewport.deviceScaleFactor}, ${profile.input}`);
+  const { browser, userDataDir } = await launch(profile);
+  try {
+    const page = await browser.newPage();
+    await page.setViewport(profile.viewport);
+    const s = new Session(browser, page, profile);
+    const loadMs = await openGame(s, url);
+    console.log(`     first title frame ${loadMs} ms after navigation`);
+
+    const p0 = await until(page, (p) => p.start, "the title's start button");
+    const title = await s.shot("title");
+    check(title.stats.width === profile.viewport.width * profile.viewport.deviceScaleFactor,
+          `title screenshot at the device's full resolution (${title.stats.width} pixels wide)`);
+    check(title.stats.colours > 400 && title.stats.top[2] > title.stats.top[0] + 40,
+          `title drawn: ${title.stats.colours} colours, sky blue at the top (${title.stats.top.map(Math.round)})`);
+    check(await page.evaluate(() => document.getElementById("loading").hidden), "no loading bar over the title");
+
+    if (profile.input === "touch") {
+      // A second finger is ignored: it neither starts the game nor sticks.
+      const [sx, sy] = s.css(p0, p0.start);
+      const cdp = await page.createCDPSession();
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [{ x: 40, y: 200, id: 1 }] });
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchStart",
+        touchPoints: [{ x: 40, y: 200, id: 1 }, { x: sx, y: sy, id: 2 }] });
+      await sleep(100);
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [{ x: 40, y: 200, id: 1 }] });
+      await sleep(100);
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+      await sleep(600);
+      const still = await page.evaluate(() => PelvarWeb.probe());
+      check(!!still.start && !still.enter1, "a second finger on the start button does nothing");
+    }
+
+    await s.tap(p0, p0.start);
+    // The chapters screen shows chapter 1's pictures, which are still on
+    // their way: the bar shows until they are in.
+    let barSeen = false;
+    for (const end = Date.now() + 15000; Date.now() < end && !barSeen;) {
+      barSeen = await page.evaluate(() => !document.getElementById("loading").hidden);
+      if (barSeen) break;
+      const p = await page.evaluate(() => PelvarWeb.probe());
+      if (p && p.enter1 && !p.start) break;
+      await sleep(30);
+    }
+    if (barSeen) await s.shot("loading-chapter1");
+    check(barSeen, "opening the chapters before chapter 1's pictures arrived shows the loading bar");
+    const p1 = await until(page, (p) => p.enter1 && !p.start, "the chapters", 30000);
+    check(s.sawLog("web: waiting for /content/images/selectLevel_small/bigLevel1/"),
+          "the game waited for the chapter's pictures");
+    check(s.sawLog("[web] package chapter1 ready"), "chapter 1's package arrived");
+    await sleep(800);  // the list settles
+    const chapters = await s.shot("chapters");
+    check(gridDistance(chapters.stats, title.stats) > 10, "the chapters screen differs from the title");
+    const p1b = await page.evaluate(() => PelvarWeb.probe());
+    await s.tap(p1b, p1b.enter1 || p1.enter1);
+    const p2 = await until(page, (p) => p.stage1, "the stages of chapter 1", 30000);
+    await sleep(600);
+    const stages = await s.shot("stages");
+    check(stages.stats.colours > 300 && await page.evaluate(() => document.getElementById("loading").hidden),
+          `the stages drawn (${stages.stats.colours} colours), no loading bar`);
+    await s.tap(p2, p2.stage1);
+    check(await s.waitLog("click tag-1"), "the game logged the tap on stage 1");
+    const p3 = await until(page, (p) => p.skip, "the comic", 30000);
+    await sleep(800);
+    const comic = await s.shot("comic");
+    check(comic.stats.colours > 200, `the comic drawn (${comic.stats.colours} colours)`);
+    await s.tap(p3, p3.skip);
+    check(await s.waitLog("game State changed from 2 to 1", 15000) || await s.waitLog("game State changed"),
+          "the play started after the comic");
+    await until(page, (p) => p.board || p.hole || (p.state === 1 && p.next), "the play's first step", 30000);
+    await sleep(300);
+    const play = await s.shot("play");
+    check(gridDistance(play.stats, comic.stats) > 3, "the play screen drawn");
+    const taps = await playToWin(s);
+    check(s.sawLog("game win..."), `stage 1-1 won by ${taps} real taps`);
+    const p4 = await until(page, (p) => p.resultExit, "the result screen", 30000);
+    check(await s.waitLog("changeToCompleteLayer"), "the game logged the result screen");
+    await sleep(1500);
+    const result = await s.shot("result");
+    check(gridDistance(result.stats, play.stats) > 3 && result.stats.colours > 200, "the result screen drawn");
+    const before = await page.evaluate(() => PelvarWeb.probe());
+    check(before.chapter1[1] !== "-", `stage 1-2 unlocked by the win (chapter 1: ${before.chapter1})`);
+
+    // Hidden and shown: the background and foreground events.
+    const cdp = await page.createCDPSession();
+    const { windowId } = await cdp.send("Browser.getWindowForTarget");
+    await cdp.send("Browser.setWindowBounds", { windowId, bounds: { windowState: "minimized" } });
+    check(await s.waitLog("EnterBackground......", 5000), "a hidden page is the background event");
+    const quiet = await page.evaluate(() => [PelvarWeb.audioState(), PelvarWeb.audio.musicSounding()]);
+    check(quiet[0] === "suspended" && !quiet[1], `a hidden page is silent (AudioContext ${quiet[0]})`);
+    await cdp.send("Browser.setWindowBounds", { windowId, bounds: { windowState: "normal" } });
+    check(await s.waitLog("EnterForeground......", 5000), "a shown page is the foreground event");
+    await sleep(300);
+    check(await page.evaluate(() => PelvarWeb.audioState()) === "running", "a shown page has its sound back");
+
+    // Reload: the progress and the coins come back from the browser's storage.
+    s.logs.length = 0;
+    await openGame(s, url);
+    const after = await until(page, (p) => p.start, "the title after the reload");
+    check(after.chapter1 === before.chapter1, `after the reload chapter 1 reads ${after.chapter1}`);
+    check(after.coins === before.coins, `after the reload the coins are ${after.coins} (were ${before.coins})`);
+    check(!s.sawLog("settings:"), "the store opened without a complaint");
+    // The host calls: without a hook they log; with one the page hears them,
+    // and a payment's result reaches the game's balance.
+    await s.tap(after, after.moreGames);
+    check(await s.waitLog("host: no page hook for moreGame()", 5000), "more games without a page hook logs");
+    const audioAfterTap = await page.evaluate(() => PelvarWeb.audioState());
+    check(audioAfterTap === "running", `the first tap started the sound (AudioContext ${audioAfterTap})`);
+    await page.evaluate(() => {
+      window.hostCalls = [];
+      window.pelvarHost = { moreGame: () => hostCalls.push("more"),
+                            share: (pack, pg) => { hostCalls.push("share " + pack); pg.payResult(pack); } };
+    });
+    await s.tap(after, after.moreGames);
+    await sleep(300);
+    check((await page.evaluate(() => hostCalls)).includes("more"), "more games reaches the page's hook");
+    await page.evaluate(() => PelvarWeb.payResult(0));
+    const paid = await until(page, (p) => p.coins > after.coins, "the paid coins", 5000).catch(() => null);
+    check(!!paid && s.sawLog("pay result for coin pack 0"),
+          `a paid coin pack from the page is credited (${after.coins} -> ${paid && paid.coins} coins)`);
+
+    // The sound switch of the title's settings banner.
+    const sounding = async (want) => {
+      for (const end = Date.now() + 5000; Date.now() < end;) {
+        if (await page.evaluate(() => PelvarWeb.audio.musicSounding()) === want) return true;
+        await sleep(50);
+      }
+      return false;
+    };
+    check(await sounding(true), "the title's music plays after the first tap");
+    await s.tap(after, after.settings);
+    const banner = await until(page, (p) => p.sound, "the sound switch", 5000);
+    await s.tap(banner, banner.sound);
+    check(await sounding(false), "the sound switch stops the music");
+    await sleep(300);
+    await s.tap(banner, banner.sound);
+    check(await sounding(true), "the sound switch starts it again");
+    await s.tap(banner, banner.settings);
+    await until(page, (p) => !p.sound, "the banner closed", 5000);
+
+    await s.tap(after, after.start);
+    const q1 = await until(page, (p) => p.enter1 && !p.start, "the chapters after the reload");
+    await sleep(800);
+    const q1b = await page.evaluate(() => PelvarWeb.probe());
+    await s.tap(q1b, q1b.enter1 || q1.enter1);
+    await until(page, (p) => p.stage1, "the stages after the reload");
+    await sleep(600);
+    await s.shot("stages-after-reload");
+    if (profile.input === "mouse") {
+      // The canvas follows the window.
+      await page.setViewport({ width: 960, height: 640, deviceScaleFactor: 1 });
+      const resized = await until(page, (p) => p.window[0] === 960 && p.window[1] === 640, "the resized window", 5000)
+        .catch(() => null);
+      check(!!resized, "a resized window resizes the canvas and the game's window (960x640)");
+      await sleep(300);
+      const shot = await s.shot("stages-960x640");
+      check(shot.stats.width === 960 && shot.stats.colours > 300, "the stages drawn at 960x640");
+      await page.setViewport(profile.viewport);
+    }
+    // The back key on the title ends the game, as on a phone: the page says
+    // so and offers to play again.  Escape on the desktop, Backspace on the phone.
+    await openGame(s, url);
+    await until(page, (p) => p.start, "the title again");
+    await page.keyboard.press(profile.input === "touch" ? "Backspace" : "Escape");
+    check(await s.waitLog("[web] the game ended", 5000), "the back key on the title ends the game");
+    const ended = await page.evaluate(() => document.getElementById("message").textContent);
+    check(/Play again/.test(ended), `the page says: "${ended}"`);
+    const errors = s.logs.filter((l) => l.startsWith("PAGE ERROR") || l.startsWith("pelvar:"));
+    check(errors.length === 0, "no page errors" + (errors.length ? ": " + errors.join(" | ") : ""));
+  } finally {
+    await browser.close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
+  }
+}
+
+// A browser without WebGL gets a message in words, not a blank page.
+async function noWebGL(url) {
+  console.log("-- no WebGL");
+  const exe = chromiumPath();
+  const userDataDir = fs.mkdtempSync(path.join(outDir, "chromium-nowebgl-"));
+  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+                "--disable-component-update", "--disable-sync", "--disable-3d-apis"];
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({ executablePath: exe, headless: "shell", args, userDataDir });
+  try {
+    const page = await browser.newPage();
+    await page.goto(url, { waitUntil: "load" });
+    await sleep(1000);
+    const text = await page.evaluate(() => {
+      const m = document.getElementById("message");
+      return m.hidden ? "" : m.textContent;
+    });
+    check(/WebGL/.test(text), `without WebGL the page says: "${text}"`);
+  } finally {
+    await browser.close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
+  }
+}
+
+// A browser that keeps nothing for the page: one clear line, and the game
+// plays on with its settings in memory.
+async function noStorage(url) {
+  const profile = PROFILES[0] || { name: "nostorage", viewport: { width: 960, height: 640 }, input: "mouse" };
+  console.log("-- no storage");
+  const { browser, userDataDir } = await launch({ ...profile, name: "nostorage" });
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 960, height: 640 });
+    await page.evaluateOnNewDocument(() => {
+      Storage.prototype.setItem = function () { throw new DOMException("no room", "QuotaExceededError"); };
+    });
+    const s = new Session(browser, page, { ...profile, viewport: { width: 960, height: 640 } });
+    await openGame(s, url);
+    const p = await until(page, (q) => q.start, "the title");
+    const lines = s.logs.filter((l) => l.includes("settings: this browser keeps no storage"));
+    check(lines.length === 1, `one line says the settings are not kept: "${lines[0] || ""}"`);
+    await s.tap(p, p.start);
+    check(!!(await until(page, (q) => q.enter1 && !q.start, "the chapters", 30000).catch(() => null)),
+          "the game plays on without storage");
+  } finally {
+    await browser.close();
+    fs.rmSync(userDataDir, { recursive: true, force: true });
+  }
+}
+
+async function main() {
+  if (!chromiumPath()) {
+    console.error("web test: no Chromium found (/usr/bin/chromium-headless-shell or /usr/bin/chromium); " +
+                  "install Debian's chromium-headless-shell");
+    process.exit(1);
+  }
+  const { server, url } = await startServer();
+  try {
+    if (only.length === 0) {
+      await noWebGL(url).catch((e) => check(false, "no WebGL: " + e.message));
+      await noStorage(url).catch((e) => check(false, "no storage: " + e.message));
+    }
+    for (const profile of PROFILES) {
+      try {
+        await runProfile(profile, url);
+      } catch (e) {
+        check(false, `${profile.name}: ${e.message}`);
+      }
+    }
+  } finally {
+    server.kill();
+  }
+  console.log(failures ? `${failures} check(s) failed` : "all checks passed");
+  process.exit(failures ? 1 : 0);
+}
+
+main().catch((e) => {
+  console.error("web test: " + (e && e.stack || e));
+  process.exit(1);
+});
