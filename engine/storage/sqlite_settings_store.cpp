@@ -111,21 +111,27 @@ public:
         // moment; wait for it rather than fail a player's write.
         sqlite3_busy_timeout(db_, 2000);
 
-        std::string mode;
-        rc = single("PRAGMA journal_mode=WAL", mode);
-        if (rc != SQLITE_OK) return fail(rc, why);
-        if (mode != "wal") log("settings store %s: WAL journal unavailable, using %s", path_.c_str(), mode.c_str());
-        // FULL: a committed flush is on the disk, not only in the OS cache.
-        if ((rc = exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, why);
-
+        // Checked before anything is written (the journal mode is), so a
+        // file moved aside keeps the bytes it had.  The full check, not
+        // quick_check: a key index that disagrees with its table passes the
+        // quick one, and then every later write fails as corrupt, so the
+        // game could never save again.  The store holds a few dozen keys;
+        // the full check costs nothing noticeable.
         std::string check;
-        rc = single("PRAGMA quick_check", check);
+        rc = single("PRAGMA integrity_check", check);
         if (rc != SQLITE_OK) return fail(rc, why);
         if (check != "ok") {
             why = "integrity check failed: " + check;
             closeDb();
             return OpenResult::NotAStore;
         }
+
+        std::string mode;
+        rc = single("PRAGMA journal_mode=WAL", mode);
+        if (rc != SQLITE_OK) return fail(rc, why);
+        if (mode != "wal") log("settings store %s: WAL journal unavailable, using %s", path_.c_str(), mode.c_str());
+        // FULL: a committed flush is on the disk, not only in the OS cache.
+        if ((rc = exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, why);
 
         rc = exec("CREATE TABLE IF NOT EXISTS settings("
                   "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");

@@ -340,6 +340,37 @@ TEST_F(StoreTest, AStoreOfAnUnsupportedFormatIsMovedAsideAndAFreshOneMade) {
     EXPECT_TRUE(logged({path_, path_ + ".corrupt-1", "unsupported"}));
 }
 
+// A key index that disagrees with its table passes SQLite's quick check but
+// fails every write; kept, it would never let the game save again (found by
+// fuzzing the store file).
+TEST_F(StoreTest, AStoreWhoseIndexDisagreesWithItsTableIsMovedAside) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA page_size=512;"
+                           "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                           "INSERT INTO settings VALUES('COINS', 1, 3100);"
+                           "INSERT INTO settings VALUES('MUSIC', 2, 0);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    // Page 2 holds the table, page 3 its key index: rename the key in the
+    // table only.
+    std::string bytes = read(path_);
+    ASSERT_EQ(bytes.size(), 3u * 512u);
+    const std::size_t at = bytes.find("COINS", 512);
+    ASSERT_LT(at, 1024u) << "the table's copy of the key";
+    bytes[at + 4] = 'T';
+    write(path_, bytes);
+
+    auto s = open();
+    ASSERT_NE(s, nullptr);
+    s->setInteger("COINS", 1);
+    EXPECT_TRUE(s->flush()) << "the fresh store saves";
+    EXPECT_EQ(read(path_ + ".corrupt-1"), bytes);
+    EXPECT_TRUE(logged({path_, path_ + ".corrupt-1"}));
+}
+
 // A FIFO once hung the start-up in the open; a device or socket is no store
 // either.  Refused with a line, nothing moved, the game plays without saving.
 TEST_F(StoreTest, ANonRegularFileIsRefusedWithoutBlocking) {
