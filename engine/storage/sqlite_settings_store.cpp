@@ -45,9 +45,10 @@ enum class FileKind { New, Sqlite, Foreign, NotRegular };
 // An empty or absent file is a new store; a FIFO, device or directory is
 // refused (a FIFO would block the open forever, and none of them can be
 // moved aside as a damaged store); a regular file must start with SQLite's
-// 16-byte magic and name a schema format SQLite reads (1..4, or 0 in a
-// database without a schema yet): a newer format makes SQLite refuse every
-// statement, which would leave the game unable to ever save again.
+// 16-byte magic and name versions SQLite reads and writes: a newer schema
+// format (above 4) or read version makes SQLite refuse every statement, a
+// newer write version opens read-only; either would leave the game unable
+// to ever save again.
 FileKind inspectFile(const std::string& path, std::string& why) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
@@ -76,6 +77,15 @@ FileKind inspectFile(const std::string& path, std::string& why) {
         return FileKind::Foreign;
     }
     if (n == sizeof head) {
+        // Write and read versions (1 rollback journal, 2 WAL): a higher
+        // write version opens read-only, a higher read version not at all.
+        for (int at : {18, 19}) {
+            if (head[at] != 1 && head[at] != 2) {
+                why = std::string("unsupported file format (") + (at == 18 ? "write" : "read") + " version " +
+                      std::to_string(head[at]) + ")";
+                return FileKind::Foreign;
+            }
+        }
         const std::uint32_t schemaFormat = (std::uint32_t{head[44]} << 24) | (std::uint32_t{head[45]} << 16) |
                                            (std::uint32_t{head[46]} << 8) | head[47];
         if (schemaFormat > 4) {

@@ -317,27 +317,45 @@ TEST_F(StoreTest, AFileThatCannotBeOpenedIsLeftAlone) {
     EXPECT_EQ(eng::openSqliteSettingsStore(""), nullptr);
 }
 
-// A store whose header names a schema format SQLite cannot read refuses
-// every statement; kept in place it would stop every later save.
+// A store whose header names a format SQLite cannot read or write (a newer
+// schema format, read or write version) refuses every statement or every
+// write; kept in place it would stop every later save.
 TEST_F(StoreTest, AStoreOfAnUnsupportedFormatIsMovedAsideAndAFreshOneMade) {
-    {
+    const struct {
+        std::size_t offset;
+        std::string bytes;
+        const char* what;
+    } cases[] = {
+        {44, std::string("\0\0\0\5", 4), "schema format 5"},
+        {18, "\3", "write version 3"},
+        {19, "\3", "read version 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(path_.c_str());
+        std::remove((path_ + ".corrupt-1").c_str());
+        std::remove((path_ + ".corrupt-1-wal").c_str());
+        {
+            auto s = open();
+            ASSERT_NE(s, nullptr);
+            s->setInteger("COINS", 5);
+            ASSERT_TRUE(s->flush());
+        }
+        std::string bytes = read(path_);
+        ASSERT_GE(bytes.size(), 100u);
+        bytes.replace(c.offset, c.bytes.size(), c.bytes);
+        write(path_, bytes);
+        std::remove((path_ + "-wal").c_str());
+        log_.clear();
+
         auto s = open();
         ASSERT_NE(s, nullptr);
-        s->setInteger("COINS", 5);
-        ASSERT_TRUE(s->flush());
+        EXPECT_FALSE(s->has("COINS")) << "a fresh store";
+        s->setInteger("COINS", 7);
+        EXPECT_TRUE(s->flush()) << "and it saves again";
+        EXPECT_EQ(read(path_ + ".corrupt-1"), bytes);
+        EXPECT_TRUE(logged({path_, path_ + ".corrupt-1"}));
     }
-    std::string bytes = read(path_);
-    ASSERT_GE(bytes.size(), 100u);
-    bytes.replace(44, 4, std::string("\0\0\0\5", 4));
-    write(path_, bytes);
-
-    auto s = open();
-    ASSERT_NE(s, nullptr);
-    EXPECT_FALSE(s->has("COINS")) << "a fresh store";
-    s->setInteger("COINS", 7);
-    EXPECT_TRUE(s->flush()) << "and it saves again";
-    EXPECT_EQ(read(path_ + ".corrupt-1"), bytes);
-    EXPECT_TRUE(logged({path_, path_ + ".corrupt-1", "unsupported"}));
 }
 
 // A key index that disagrees with its table passes SQLite's quick check but

@@ -1,6 +1,6 @@
-// The settings store file: whatever lies at the path, the store opens (or
-// moves the file aside and starts afresh, or refuses with a line), reads,
-// writes and flushes without crashing, and a store it opened reopens.
+// The settings store file: whatever bytes lie at the path, the store opens
+// (reading them, or moving the file aside and starting afresh), reads,
+// writes and flushes, and what it wrote it reads back after a reopen.
 #include <cstdlib>
 #include <string>
 
@@ -14,8 +14,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzsupport::writeFile("settings.db", data, size);
     const std::string path = fuzzsupport::scratchPath("settings.db");
     {
+        // A regular file in a folder of ours: the store is either read or
+        // moved aside for a fresh one.  Refusing it would mean the game
+        // never saves again.
         auto store = eng::openSqliteSettingsStore(path);
-        if (!store) return 0;
+        if (!store) std::abort();
         (void)store->getInteger("COINS", 0);
         (void)store->getString("MD5_KEY1", "");
         (void)store->getBool("IS_FIRST_GAME", false);

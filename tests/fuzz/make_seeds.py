@@ -132,6 +132,8 @@ def main():
         store = open(path, "rb").read()
     write("settings_store", "store.db", store)
     write("settings_store", "regress-schema-format-5.db", store[:44] + b"\0\0\0\5" + store[48:])
+    # A write version SQLite does not know opens read-only: no save ever again.
+    write("settings_store", "regress-write-version-3.db", store[:18] + b"\3" + store[19:])
     write("settings_store", "empty.db", b"")
 
 
