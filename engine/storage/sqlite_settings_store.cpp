@@ -21,6 +21,10 @@ namespace {
 
 enum ValueType { kInteger = 1, kBool = 2, kText = 3 };
 
+// The one table of a store; SQLite keeps its statement as written after
+// "CREATE TABLE", which is how checkLayout recognises it.
+constexpr const char* kColumns = "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value";
+
 struct Value {
     int type = 0;
     sqlite3_int64 number = 0;  // integers and booleans
@@ -136,6 +140,13 @@ public:
             return OpenResult::NotAStore;
         }
 
+        rc = checkLayout(why);
+        if (rc == SQLITE_MISMATCH) {
+            closeDb();
+            return OpenResult::NotAStore;
+        }
+        if (rc != SQLITE_OK) return fail(rc, why);
+
         std::string mode;
         rc = single("PRAGMA journal_mode=WAL", mode);
         if (rc != SQLITE_OK) return fail(rc, why);
@@ -143,8 +154,7 @@ public:
         // FULL: a committed flush is on the disk, not only in the OS cache.
         if ((rc = exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, why);
 
-        rc = exec("CREATE TABLE IF NOT EXISTS settings("
-                  "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
+        rc = exec(("CREATE TABLE IF NOT EXISTS settings(" + std::string(kColumns) + ")").c_str());
         if (rc != SQLITE_OK) return fail(rc, why);
 
         rc = prepare("SELECT type, value FROM settings WHERE key = ?1", &get_);
@@ -220,6 +230,35 @@ public:
     }
 
 private:
+    // Our layout and nothing else: the settings table with exactly our
+    // columns and its key index.  Another table, view, index or trigger
+    // means another program's database, and a trigger could refuse every
+    // write.  SQLITE_MISMATCH (with `why`) for a foreign layout.
+    int checkLayout(std::string& why) {
+        sqlite3_stmt* s = nullptr;
+        int rc = prepare("SELECT type, name, sql FROM sqlite_master", &s);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+            auto text = [&](int column) {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+                return t ? std::string(t) : std::string();
+            };
+            const std::string type = text(0), name = text(1);
+            const bool ours = (type == "table" && name == "settings" &&
+                               text(2) == "CREATE TABLE settings(" + std::string(kColumns) + ")") ||
+                              (type == "index" && name == "sqlite_autoindex_settings_1" &&
+                               sqlite3_column_type(s, 2) == SQLITE_NULL);
+            if (!ours) {
+                why = "not the settings layout (" + type + " " + name + ")";
+                rc = SQLITE_MISMATCH;
+                break;
+            }
+            rc = SQLITE_OK;
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        sqlite3_finalize(s);
+        return rc;
+    }
+
     OpenResult fail(int rc, std::string& why) {
         why = db_ && sqlite3_errcode(db_) == rc ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         closeDb();

@@ -270,18 +270,31 @@ TEST_F(StoreTest, UnreadableFilesAreMovedAsideNeverOverwritten) {
 }
 
 TEST_F(StoreTest, ADatabaseOfAnotherLayoutIsMovedAside) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('a', 'b');",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    // Another table of that name, and our table with something more: a
+    // trigger that refuses every write would otherwise stop every save.
+    const std::string ours =
+        "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);";
+    const std::string layouts[] = {
+        "CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('a', 'b');",
+        ours + "CREATE TRIGGER no BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;",
+        ours + "CREATE TABLE other(x);",
+        ours + "CREATE VIEW v AS SELECT 1;",
+    };
+    for (const std::string& sql : layouts) {
+        SCOPED_TRACE(sql);
+        for (const char* suffix : {"", "-wal", ".corrupt-1", ".corrupt-1-wal"}) std::remove((path_ + suffix).c_str());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
 
-    auto s = open();
-    ASSERT_NE(s, nullptr);
-    s->setInteger("COINS", 1);
-    EXPECT_EQ(s->getInteger("COINS", 0), 1);
-    EXPECT_TRUE(exists(path_ + ".corrupt-1"));
+        auto s = open();
+        ASSERT_NE(s, nullptr);
+        s->setInteger("COINS", 1);
+        EXPECT_TRUE(s->flush());
+        EXPECT_EQ(s->getInteger("COINS", 0), 1);
+        EXPECT_TRUE(exists(path_ + ".corrupt-1"));
+    }
 }
 
 TEST_F(StoreTest, AStoreDamagedInsideIsMovedAside) {
