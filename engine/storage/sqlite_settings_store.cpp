@@ -38,6 +38,24 @@ bool pathExists(const std::string& p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
+// Failures that say nothing about the file's contents: the file may hold
+// good data, so it stays where it is.
+bool aboutTheSurroundings(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isNotAStore(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -131,9 +149,17 @@ public:
         // quick one, and then every later write fails as corrupt, so the
         // game could never save again.  The store holds a few dozen keys;
         // the full check costs nothing noticeable.
+        // The first statement that reads the file.  Any answer but one about
+        // the surroundings (a lock, permissions, the disk) is about the file
+        // itself: SQLITE_ERROR for a header it cannot make sense of, and
+        // even SQLITE_NOMEM or SQLITE_TOOBIG when a damaged record claims a
+        // size beyond SQLite's limits (a store of ours is a few KB).
         std::string check;
         rc = single("PRAGMA integrity_check", check);
-        if (rc != SQLITE_OK) return fail(rc, why);
+        if (rc != SQLITE_OK) {
+            const OpenResult r = fail(rc, why);
+            return aboutTheSurroundings(rc) ? r : OpenResult::NotAStore;
+        }
         if (check != "ok") {
             why = "integrity check failed: " + check;
             closeDb();
