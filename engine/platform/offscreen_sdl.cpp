@@ -7,8 +7,6 @@
 // resized; frames are read back from the GPU only when a PNG is asked for.
 
 #include "engine/core/files.h"
-#include <iterator>
-
 #include "engine/core/log.h"
 #include "engine/platform/headless.h"
 #include "engine/render/gl/gl_renderer.h"
