@@ -11,8 +11,6 @@
 #include <cmath>
 
 #include "engine/core/files.h"
-#include <iterator>
-
 #include "engine/core/log.h"
 #include "engine/platform/headless.h"
 #include "engine/render/gl/gl_renderer.h"

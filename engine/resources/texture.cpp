@@ -2,7 +2,10 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "engine/core/display.h"
 #include "engine/core/files.h"
@@ -14,6 +17,25 @@ namespace {
 Texture::ReleaseHook& releaseHook() {
     static Texture::ReleaseHook hook;
     return hook;
+}
+
+// PNG only (stb would also take JPEG, GIF, PSD... that content never holds),
+// and every chunk must lie within the file: stb grows its buffer to a
+// chunk's claimed length before it reads the chunk, so 80 bytes claiming a
+// 1.3 GB chunk made it ask for 2 GB.
+bool pngChunksFit(const std::vector<std::uint8_t>& b) {
+    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (b.size() < 8 || !std::equal(kSignature, kSignature + 8, b.begin())) return false;
+    std::size_t pos = 8;
+    while (b.size() - pos >= 8) {
+        const std::uint64_t length = (std::uint64_t{b[pos]} << 24) | (std::uint64_t{b[pos + 1]} << 16) |
+                                     (std::uint64_t{b[pos + 2]} << 8) | b[pos + 3];
+        if (length + 12 > b.size() - pos) return false;
+        const bool end = std::equal(b.begin() + std::ptrdiff_t(pos + 4), b.begin() + std::ptrdiff_t(pos + 8), "IEND");
+        pos += std::size_t(length) + 12;
+        if (end) break;
+    }
+    return true;  // what is left is stb's to judge
 }
 
 // Larger pictures than this are not content of a phone game; refusing them
@@ -46,7 +68,7 @@ Texture* Texture::createFromFile(const std::string& path, std::string& error) {
     }
     const auto len = static_cast<int>(bytes.size());
     int w = 0, h = 0, comp = 0;
-    if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &comp) || w <= 0 || h <= 0) {
+    if (!pngChunksFit(bytes) || !stbi_info_from_memory(bytes.data(), len, &w, &h, &comp) || w <= 0 || h <= 0) {
         error = "not a PNG picture";
         return nullptr;
     }

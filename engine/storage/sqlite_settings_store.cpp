@@ -21,6 +21,10 @@ namespace {
 
 enum ValueType { kInteger = 1, kBool = 2, kText = 3 };
 
+// The one table of a store; SQLite keeps its statement as written after
+// "CREATE TABLE", which is how checkLayout recognises it.
+constexpr const char* kColumns = "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value";
+
 struct Value {
     int type = 0;
     sqlite3_int64 number = 0;  // integers and booleans
@@ -34,6 +38,24 @@ bool pathExists(const std::string& p) {
     return ::lstat(p.c_str(), &st) == 0;
 }
 
+// Failures that say nothing about the file's contents: the file may hold
+// good data, so it stays where it is.
+bool aboutTheSurroundings(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isNotAStore(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
@@ -45,9 +67,10 @@ enum class FileKind { New, Sqlite, Foreign, NotRegular };
 // An empty or absent file is a new store; a FIFO, device or directory is
 // refused (a FIFO would block the open forever, and none of them can be
 // moved aside as a damaged store); a regular file must start with SQLite's
-// 16-byte magic and name a schema format SQLite reads (1..4, or 0 in a
-// database without a schema yet): a newer format makes SQLite refuse every
-// statement, which would leave the game unable to ever save again.
+// 16-byte magic and name versions SQLite reads and writes: a newer schema
+// format (above 4) or read version makes SQLite refuse every statement, a
+// newer write version opens read-only; either would leave the game unable
+// to ever save again.
 FileKind inspectFile(const std::string& path, std::string& why) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
@@ -76,6 +99,15 @@ FileKind inspectFile(const std::string& path, std::string& why) {
         return FileKind::Foreign;
     }
     if (n == sizeof head) {
+        // Write and read versions (1 rollback journal, 2 WAL): a higher
+        // write version opens read-only, a higher read version not at all.
+        for (int at : {18, 19}) {
+            if (head[at] != 1 && head[at] != 2) {
+                why = std::string("unsupported file format (") + (at == 18 ? "write" : "read") + " version " +
+                      std::to_string(head[at]) + ")";
+                return FileKind::Foreign;
+            }
+        }
         const std::uint32_t schemaFormat = (std::uint32_t{head[44]} << 24) | (std::uint32_t{head[45]} << 16) |
                                            (std::uint32_t{head[46]} << 8) | head[47];
         if (schemaFormat > 4) {
@@ -111,6 +143,36 @@ public:
         // moment; wait for it rather than fail a player's write.
         sqlite3_busy_timeout(db_, 2000);
 
+        // Checked before anything is written (the journal mode is), so a
+        // file moved aside keeps the bytes it had.  The full check, not
+        // quick_check: a key index that disagrees with its table passes the
+        // quick one, and then every later write fails as corrupt, so the
+        // game could never save again.  The store holds a few dozen keys;
+        // the full check costs nothing noticeable.
+        // The first statement that reads the file.  Any answer but one about
+        // the surroundings (a lock, permissions, the disk) is about the file
+        // itself: SQLITE_ERROR for a header it cannot make sense of, and
+        // even SQLITE_NOMEM or SQLITE_TOOBIG when a damaged record claims a
+        // size beyond SQLite's limits (a store of ours is a few KB).
+        std::string check;
+        rc = single("PRAGMA integrity_check", check);
+        if (rc != SQLITE_OK) {
+            const OpenResult r = fail(rc, why);
+            return aboutTheSurroundings(rc) ? r : OpenResult::NotAStore;
+        }
+        if (check != "ok") {
+            why = "integrity check failed: " + check;
+            closeDb();
+            return OpenResult::NotAStore;
+        }
+
+        rc = checkLayout(why);
+        if (rc == SQLITE_MISMATCH) {
+            closeDb();
+            return OpenResult::NotAStore;
+        }
+        if (rc != SQLITE_OK) return fail(rc, why);
+
         std::string mode;
         rc = single("PRAGMA journal_mode=WAL", mode);
         if (rc != SQLITE_OK) return fail(rc, why);
@@ -118,17 +180,7 @@ public:
         // FULL: a committed flush is on the disk, not only in the OS cache.
         if ((rc = exec("PRAGMA synchronous=FULL")) != SQLITE_OK) return fail(rc, why);
 
-        std::string check;
-        rc = single("PRAGMA quick_check", check);
-        if (rc != SQLITE_OK) return fail(rc, why);
-        if (check != "ok") {
-            why = "integrity check failed: " + check;
-            closeDb();
-            return OpenResult::NotAStore;
-        }
-
-        rc = exec("CREATE TABLE IF NOT EXISTS settings("
-                  "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
+        rc = exec(("CREATE TABLE IF NOT EXISTS settings(" + std::string(kColumns) + ")").c_str());
         if (rc != SQLITE_OK) return fail(rc, why);
 
         rc = prepare("SELECT type, value FROM settings WHERE key = ?1", &get_);
@@ -204,6 +256,35 @@ public:
     }
 
 private:
+    // Our layout and nothing else: the settings table with exactly our
+    // columns and its key index.  Another table, view, index or trigger
+    // means another program's database, and a trigger could refuse every
+    // write.  SQLITE_MISMATCH (with `why`) for a foreign layout.
+    int checkLayout(std::string& why) {
+        sqlite3_stmt* s = nullptr;
+        int rc = prepare("SELECT type, name, sql FROM sqlite_master", &s);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+            auto text = [&](int column) {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+                return t ? std::string(t) : std::string();
+            };
+            const std::string type = text(0), name = text(1);
+            const bool ours = (type == "table" && name == "settings" &&
+                               text(2) == "CREATE TABLE settings(" + std::string(kColumns) + ")") ||
+                              (type == "index" && name == "sqlite_autoindex_settings_1" &&
+                               sqlite3_column_type(s, 2) == SQLITE_NULL);
+            if (!ours) {
+                why = "not the settings layout (" + type + " " + name + ")";
+                rc = SQLITE_MISMATCH;
+                break;
+            }
+            rc = SQLITE_OK;
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        sqlite3_finalize(s);
+        return rc;
+    }
+
     OpenResult fail(int rc, std::string& why) {
         why = db_ && sqlite3_errcode(db_) == rc ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         closeDb();

@@ -15,12 +15,14 @@
 // is full) stays visible to gets, makes flush answer false, and is written
 // again by every later flush and by the close until it is on disk.
 //
-// A file that is not a readable store (not SQLite, corrupt, or a database
-// without our table layout) is renamed to "<path>.corrupt-<n>" (the first
+// A file that is not a readable store (not SQLite, corrupt, in a format
+// SQLite cannot read or write, or a database with anything but our one
+// table) is renamed to "<path>.corrupt-<n>" (the first
 // free n, so an older moved-aside file is never overwritten) with its WAL
 // beside it, a log line names both paths, and a fresh store is started.
 // Other failures (no permission, locked, full disk) move nothing: open
 // returns nullptr with a log line, as the file may still hold good data.
+// So does a FIFO, device or folder at the path, refused without blocking.
 #pragma once
 
 #include <memory>

@@ -52,6 +52,12 @@ TEST_F(ResourceTest, UnreadablePicturesLogTheFileAndYieldNull) {
         {"images/text.png", "not a picture at all"},
         {"images/header_only.png", std::string("\x89PNG\r\n\x1a\n", 8)},
         {"images/truncated.png", good.substr(0, good.size() / 2)},
+        // A chunk claiming 1.3 GB in a file of 50 bytes: the decoder once
+        // asked for 2 GB before reading it.
+        {"images/chunk_beyond_file.png", good.substr(0, 33) + std::string("\x52\0\0\0IDAT\x78\x9c\0\0", 12)},
+        // Another picture format the decoder knows, but content never holds.
+        {"images/picture.bmp", std::string("BM\x3a\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0"
+                                           "\0\0\0\0\x04\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\xff\0\0\0", 58)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <string>
@@ -161,6 +162,18 @@ TEST_F(Headless, BadScriptRunsNothing) {
     EXPECT_TRUE(app.taps.empty());
     EXPECT_FALSE(platform.runScriptFile("/nonexistent/script.txt", &error));
     EXPECT_NE(error.find("/nonexistent/script.txt"), std::string::npos);
+    // A folder, a FIFO without a writer (which would block the open) and a
+    // device without end are no scripts either.
+    const std::string fifo = ::testing::TempDir() + "/headless_fifo";
+    std::remove(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {::testing::TempDir(), fifo, std::string("/dev/zero")}) {
+        error.clear();
+        EXPECT_FALSE(platform.runScriptFile(path, &error)) << path;
+        EXPECT_NE(error.find(path), std::string::npos);
+    }
+    std::remove(fifo.c_str());
+    EXPECT_TRUE(app.taps.empty());
 }
 
 TEST_F(Headless, ScriptFilesRunLikeText) {

@@ -270,18 +270,31 @@ TEST_F(StoreTest, UnreadableFilesAreMovedAsideNeverOverwritten) {
 }
 
 TEST_F(StoreTest, ADatabaseOfAnotherLayoutIsMovedAside) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('a', 'b');",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    // Another table of that name, and our table with something more: a
+    // trigger that refuses every write would otherwise stop every save.
+    const std::string ours =
+        "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);";
+    const std::string layouts[] = {
+        "CREATE TABLE settings(name TEXT, data BLOB); INSERT INTO settings VALUES('a', 'b');",
+        ours + "CREATE TRIGGER no BEFORE INSERT ON settings BEGIN SELECT RAISE(ABORT, 'no'); END;",
+        ours + "CREATE TABLE other(x);",
+        ours + "CREATE VIEW v AS SELECT 1;",
+    };
+    for (const std::string& sql : layouts) {
+        SCOPED_TRACE(sql);
+        for (const char* suffix : {"", "-wal", ".corrupt-1", ".corrupt-1-wal"}) std::remove((path_ + suffix).c_str());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
 
-    auto s = open();
-    ASSERT_NE(s, nullptr);
-    s->setInteger("COINS", 1);
-    EXPECT_EQ(s->getInteger("COINS", 0), 1);
-    EXPECT_TRUE(exists(path_ + ".corrupt-1"));
+        auto s = open();
+        ASSERT_NE(s, nullptr);
+        s->setInteger("COINS", 1);
+        EXPECT_TRUE(s->flush());
+        EXPECT_EQ(s->getInteger("COINS", 0), 1);
+        EXPECT_TRUE(exists(path_ + ".corrupt-1"));
+    }
 }
 
 TEST_F(StoreTest, AStoreDamagedInsideIsMovedAside) {
@@ -317,27 +330,76 @@ TEST_F(StoreTest, AFileThatCannotBeOpenedIsLeftAlone) {
     EXPECT_EQ(eng::openSqliteSettingsStore(""), nullptr);
 }
 
-// A store whose header names a schema format SQLite cannot read refuses
-// every statement; kept in place it would stop every later save.
+// A store whose header names a format SQLite cannot read or write (a newer
+// schema format, read or write version) refuses every statement or every
+// write; kept in place it would stop every later save.
 TEST_F(StoreTest, AStoreOfAnUnsupportedFormatIsMovedAsideAndAFreshOneMade) {
-    {
+    const struct {
+        std::size_t offset;
+        std::string bytes;
+        const char* what;
+    } cases[] = {
+        {44, std::string("\0\0\0\5", 4), "schema format 5"},
+        {18, "\3", "write version 3"},
+        {19, "\3", "read version 3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(path_.c_str());
+        std::remove((path_ + ".corrupt-1").c_str());
+        std::remove((path_ + ".corrupt-1-wal").c_str());
+        {
+            auto s = open();
+            ASSERT_NE(s, nullptr);
+            s->setInteger("COINS", 5);
+            ASSERT_TRUE(s->flush());
+        }
+        std::string bytes = read(path_);
+        ASSERT_GE(bytes.size(), 100u);
+        bytes.replace(c.offset, c.bytes.size(), c.bytes);
+        write(path_, bytes);
+        std::remove((path_ + "-wal").c_str());
+        log_.clear();
+
         auto s = open();
         ASSERT_NE(s, nullptr);
-        s->setInteger("COINS", 5);
-        ASSERT_TRUE(s->flush());
+        EXPECT_FALSE(s->has("COINS")) << "a fresh store";
+        s->setInteger("COINS", 7);
+        EXPECT_TRUE(s->flush()) << "and it saves again";
+        EXPECT_EQ(read(path_ + ".corrupt-1"), bytes);
+        EXPECT_TRUE(logged({path_, path_ + ".corrupt-1"}));
     }
+}
+
+// A key index that disagrees with its table passes SQLite's quick check but
+// fails every write; kept, it would never let the game save again (found by
+// fuzzing the store file).
+TEST_F(StoreTest, AStoreWhoseIndexDisagreesWithItsTableIsMovedAside) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA page_size=512;"
+                           "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+                           "INSERT INTO settings VALUES('COINS', 1, 3100);"
+                           "INSERT INTO settings VALUES('MUSIC', 2, 0);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    // Page 2 holds the table, page 3 its key index: rename the key in the
+    // table only.
     std::string bytes = read(path_);
-    ASSERT_GE(bytes.size(), 100u);
-    bytes.replace(44, 4, std::string("\0\0\0\5", 4));
+    ASSERT_EQ(bytes.size(), 3u * 512u);
+    const std::size_t at = bytes.find("COINS", 512);
+    ASSERT_LT(at, 1024u) << "the table's copy of the key";
+    bytes[at + 4] = 'T';
     write(path_, bytes);
 
     auto s = open();
     ASSERT_NE(s, nullptr);
-    EXPECT_FALSE(s->has("COINS")) << "a fresh store";
-    s->setInteger("COINS", 7);
-    EXPECT_TRUE(s->flush()) << "and it saves again";
+    s->setInteger("COINS", 1);
+    EXPECT_TRUE(s->flush()) << "the fresh store saves";
     EXPECT_EQ(read(path_ + ".corrupt-1"), bytes);
-    EXPECT_TRUE(logged({path_, path_ + ".corrupt-1", "unsupported"}));
+    EXPECT_TRUE(logged({path_, path_ + ".corrupt-1"}));
 }
 
 // A FIFO once hung the start-up in the open; a device or socket is no store

@@ -128,6 +128,12 @@ TEST_F(FontFiles, BMFontWithoutItsFileOrPageIsRefused) {
     EXPECT_TRUE(logs.contains("bitmap font fonts/none.fnt: cannot read the file"));
     EXPECT_FALSE(BMFontCache::instance().font("fonts/nopage.fnt"));
     EXPECT_TRUE(logs.contains("bitmap font fonts/nopage.fnt: cannot load its page fonts/nothere.png"));
+    // A page naming a folder, and a folder as the font: once an exception
+    // out of the read that ended the game.
+    EXPECT_FALSE(BMFontCache::instance().font("fonts/pagefolder.fnt"));
+    EXPECT_TRUE(logs.contains("bitmap font fonts/pagefolder.fnt: cannot load its page fonts/."));
+    EXPECT_FALSE(BMFontCache::instance().font("fonts"));
+    EXPECT_TRUE(logs.contains("bitmap font fonts: cannot read the file"));
     EXPECT_EQ(BMFontCache::instance().count(), 0u);
 }
 
