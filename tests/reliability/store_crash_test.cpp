@@ -1,7 +1,7 @@
 // Hard stops of a process writing the settings store.
 //
 // store_writer writes the way the game does (the first-run set-up, coins
-// with their check key, items with theirs, whole settlements) and prints an
+// with their check key, items with theirs, purchases, whole settlements) and prints an
 // op's number once its flush returned true.  This test kills it with SIGKILL
 // at random instants, again and again on the same file, and checks after
 // every kill that
@@ -185,7 +185,7 @@ TEST(StoreCrash, EveryKillLeavesAWholeConsistentStoreWithEveryFlushedWrite) {
         const long printed = runAndKill(store, out, nextOp, std::chrono::microseconds(delayUs(rng)));
         ASSERT_GE(printed, nextOp - 1);
         const long ops = printed - (nextOp - 1);
-        if ((printed + 1) % 3 == 0 && printed + 1 > 0) ++settlementsInFlight;
+        if ((printed + 1) % 4 == 0 && printed + 1 > 0) ++settlementsInFlight;
         flushedOps += ops;
         if (ops == 0 && windowUs < 2e6) windowUs *= 1.25;
         if (ops > 40 && windowUs > 1000) windowUs /= 1.25;
