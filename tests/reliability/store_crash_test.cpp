@@ -163,6 +163,10 @@ TEST(StoreCrash, EveryKillLeavesAWholeConsistentStoreWithEveryFlushedWrite) {
     dirBuffer.push_back('\0');
     char* dir = dirBuffer.data();
     ASSERT_NE(mkdtemp(dir), nullptr);
+    struct RemoveAtEnd {
+        std::string dir;
+        ~RemoveAtEnd() { std::system(("rm -rf '" + dir + "'").c_str()); }
+    } removeAtEnd{dir};
     const std::string store = std::string(dir) + "/settings.db", out = std::string(dir) + "/flushed.txt";
 
     // The model advances with the file: `model` holds the state after op
@@ -222,8 +226,6 @@ TEST(StoreCrash, EveryKillLeavesAWholeConsistentStoreWithEveryFlushedWrite) {
     std::printf("kills %ld, ops flushed %ld, kills with a settlement in flight %ld, ops in flight that landed %ld\n",
                 kills, flushedOps, settlementsInFlight, inFlightLanded);
     EXPECT_GT(nextOp, kills / 4) << "the kills should land between writes, not only before the first";
-    const std::string cmd = "rm -rf '" + std::string(dir) + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
 }
 
 }  // namespace
