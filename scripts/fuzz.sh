@@ -41,6 +41,9 @@ else
   done
 fi
 
+scratch=$(mktemp -d "$( [[ -w /dev/shm ]] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/pelvar-fuzz-run-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export PELVAR_FUZZ_SCRATCH=$scratch
 rm -rf "$build/artifacts"
 mkdir -p "$build/artifacts" "$build/logs"
 run_one() {

@@ -172,8 +172,7 @@ void PauseLayer::menuBuyCallback(eng::Ref* sender) {
     if (counts_[p]) counts_[p]->setString(text);
     std::snprintf(text, sizeof text, "%d", c);
     if (coins_) coins_->setString(text);
-    DB_Set_Coins(c);
-    DB_Set_BuyCounts(_buyCountsInPause);
+    DB_Set_Purchase(c, _buyCountsInPause);
     if (auto* play = dynamic_cast<MapLayer*>(parent())) play->BuyGoodsCallBackByShopLayer(p, -1);
 }
 

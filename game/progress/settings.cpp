@@ -155,6 +155,12 @@ void DB_Set_FirstGameValues(int coins, const int* counts) {
     DB_Set_BuyCounts(counts);
 }
 
+void DB_Set_Purchase(int coins, const int* counts) {
+    ProgressTransaction purchase;
+    DB_Set_Coins(coins);
+    DB_Set_BuyCounts(counts);
+}
+
 ProgressTransaction::ProgressTransaction() { ++transactionDepth; }
 
 ProgressTransaction::~ProgressTransaction() {

@@ -54,6 +54,11 @@ void DB_Set_IsFirstGame(bool first);
 // leaves a marker that vouches for values not yet written.
 void DB_Set_FirstGameValues(int coins, const int* counts);
 
+// A purchase: the new balance and the new item counts, each with its check
+// key, in one transaction, so a hard stop never takes the coins without
+// giving the item.
+void DB_Set_Purchase(int coins, const int* counts);
+
 // One transaction of progress writes.  While a scope lives, the setters'
 // flushes are held back; its end flushes once.  The store keeps unflushed
 // sets in one uncommitted transaction, so everything written inside reaches

@@ -101,8 +101,7 @@ void ShopLayer::buy(int i) {
     coins_ = c;
     std::snprintf(text, sizeof text, "%d", c);
     if (coinLabel_) coinLabel_->setString(text);
-    DB_Set_Coins(c);
-    DB_Set_BuyCounts(_buyCountsInShop);
+    DB_Set_Purchase(c, _buyCountsInShop);
     if (origin_ == ShopFromPlay)
         if (auto* play = dynamic_cast<MapLayer*>(parent())) play->BuyGoodsCallBackByShopLayer(i, -1);
 }

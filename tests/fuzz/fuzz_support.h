@@ -20,8 +20,11 @@ namespace fuzzsupport {
 
 inline const std::string& scratchDir() {
     static const std::string dir = [] {
+        // scripts/fuzz.sh names a folder it removes at the end, even after
+        // a crash ends a target before its own clean-up.
+        const char* given = std::getenv("PELVAR_FUZZ_SCRATCH");
         const char* shm = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        std::string pattern = std::string(shm) + "/pelvar-fuzz-XXXXXX";
+        std::string pattern = std::string(given && *given ? given : shm) + "/pelvar-fuzz-XXXXXX";
         std::vector<char> buf(pattern.begin(), pattern.end());
         buf.push_back('\0');
         if (!::mkdtemp(buf.data())) std::abort();

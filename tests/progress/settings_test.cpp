@@ -158,6 +158,8 @@ TEST_F(Settings, EverySetterFlushesAtOnce) {
          {"SMALLLEVEL_CONFIG_01", "SMALLLEVEL_CONFIG_02", "COINS", "MD5_KEY1"}},
         {"lost play", [](const int*) { DB_Set_PlayResult(1, 5, false, 0, 0, 0); },
          {"SMALLLEVEL_CONFIG_01", "COINS", "MD5_KEY1"}},
+        {"purchase", [](const int* i) { DB_Set_Purchase(25, i); },
+         {"COINS", "MD5_KEY1", "BUY_COUNT_01", "BUY_COUNT_02", "BUY_COUNT_03", "BUY_COUNT_04", "MD5_KEY2"}},
     };
     for (const Case& c : cases) {
         store().clearLog();

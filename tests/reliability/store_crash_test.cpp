@@ -1,7 +1,7 @@
 // Hard stops of a process writing the settings store.
 //
 // store_writer writes the way the game does (the first-run set-up, coins
-// with their check key, items with theirs, whole settlements) and prints an
+// with their check key, items with theirs, purchases, whole settlements) and prints an
 // op's number once its flush returned true.  This test kills it with SIGKILL
 // at random instants, again and again on the same file, and checks after
 // every kill that
@@ -163,6 +163,10 @@ TEST(StoreCrash, EveryKillLeavesAWholeConsistentStoreWithEveryFlushedWrite) {
     dirBuffer.push_back('\0');
     char* dir = dirBuffer.data();
     ASSERT_NE(mkdtemp(dir), nullptr);
+    struct RemoveAtEnd {
+        std::string dir;
+        ~RemoveAtEnd() { std::system(("rm -rf '" + dir + "'").c_str()); }
+    } removeAtEnd{dir};
     const std::string store = std::string(dir) + "/settings.db", out = std::string(dir) + "/flushed.txt";
 
     // The model advances with the file: `model` holds the state after op
@@ -185,7 +189,7 @@ TEST(StoreCrash, EveryKillLeavesAWholeConsistentStoreWithEveryFlushedWrite) {
         const long printed = runAndKill(store, out, nextOp, std::chrono::microseconds(delayUs(rng)));
         ASSERT_GE(printed, nextOp - 1);
         const long ops = printed - (nextOp - 1);
-        if ((printed + 1) % 3 == 0 && printed + 1 > 0) ++settlementsInFlight;
+        if ((printed + 1) % 4 == 0 && printed + 1 > 0) ++settlementsInFlight;
         flushedOps += ops;
         if (ops == 0 && windowUs < 2e6) windowUs *= 1.25;
         if (ops > 40 && windowUs > 1000) windowUs /= 1.25;
@@ -222,8 +226,6 @@ TEST(StoreCrash, EveryKillLeavesAWholeConsistentStoreWithEveryFlushedWrite) {
     std::printf("kills %ld, ops flushed %ld, kills with a settlement in flight %ld, ops in flight that landed %ld\n",
                 kills, flushedOps, settlementsInFlight, inFlightLanded);
     EXPECT_GT(nextOp, kills / 4) << "the kills should land between writes, not only before the first";
-    const std::string cmd = "rm -rf '" + std::string(dir) + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The writes of the store crash test, made through the game's own progress
-// functions: op 0 is the first-run set-up, then round after round a spend
-// of coins, a change of the item counts and the settlement of a won play.
+// functions: op 0 is the first-run set-up, then round after round a gain of
+// coins, a change of the item counts, a purchase (coins for an item) and
+// the settlement of a won play.
 // Every op changes the saved state, so the state after a kill tells exactly
 // which op was the last to reach the disk.
 #pragma once
@@ -16,12 +17,20 @@ inline void run(long op) {
         DB_Set_FirstGameValues(3000, items);
         return;
     }
-    const long round = (op - 1) / 3;
-    switch (op % 3) {
+    const long round = (op - 1) / 4;
+    switch (op % 4) {
         case 1:
-            // A purchase's balance: the coins and their check key.
-            DB_Set_Coins(DB_GetCoins() - 5);
+            // Coins and their check key (the title's coin game).
+            DB_Set_Coins(DB_GetCoins() + 1);
             break;
+        case 3: {
+            // A purchase: coins and items, each with its check key.
+            int c[4];
+            DB_Get_BuyCounts(c[0], c[1], c[2], c[3]);
+            c[(round + 1) % 4] = (c[(round + 1) % 4] + 1) % 100;
+            DB_Set_Purchase(DB_GetCoins() - 5, c);
+            break;
+        }
         case 2: {
             // The items: four counts and their check key.
             int c[4];
