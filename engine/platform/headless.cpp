@@ -127,6 +127,8 @@ void HeadlessPlatform::stepFrame() {
     Director& d = Director::instance();
     if (d.isEnded()) return;
     d.mainLoop(kFrameSeconds);
+    // No swap ends the frame here: hand it to the driver ourselves.
+    if (renderer_) renderer_->finishFrame();
     const std::uint64_t index = frame_++;
     if (onFrameEnd_) onFrameEnd_(index);
 }

@@ -335,6 +335,10 @@ void GlRenderer::endFrame() {
     glDisableVertexAttribArray(static_cast<GLuint>(locColor_));
 }
 
+void GlRenderer::finishFrame() {
+    if (program_) glFinish();
+}
+
 bool GlRenderer::readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) const {
     width = viewportW_;
     height = viewportH_;

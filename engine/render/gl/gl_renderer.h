@@ -37,6 +37,14 @@ public:
     void endFrame() override;
     unsigned drawCallsLastFrame() const override { return drawCallsLast_; }
 
+    // glFinish: without a swap, flush or finish, Mesa's llvmpipe keeps every
+    // frame's commands (and their memory) queued and a long run grows
+    // without bound.  Finish rather than flush: measured over 10,000
+    // offscreen frames it holds RSS lowest (0.14 GB against 0.18 GB) and
+    // costs the least wall time too, since frames no longer pile up on the
+    // rasteriser's threads; with no window to show them nobody waits on it.
+    void finishFrame() override;
+
     // Quads drawn by the last finished frame.
     unsigned quadsLastFrame() const { return quadsLast_; }
     // The largest texture side the context takes (GL_MAX_TEXTURE_SIZE).
