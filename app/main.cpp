@@ -17,7 +17,9 @@
 
 #include "app/gallery_app.h"
 #include "app/options.h"
+#include "app/session.h"
 #include "engine/core/files.h"
+#include "engine/resources/texture.h"
 #include "engine/render/gl/sdl_platforms.h"
 #include "engine/scene/director.h"
 #include "engine/storage/sqlite_settings_store.h"
@@ -155,12 +157,18 @@ int main(int argc, char** argv) {
         return 2;
     }
 #endif
+    // Pictures decode when first drawn: the first frame waits only for what
+    // it shows, and a --no-draw run decodes nothing.
+    eng::Texture::setDecodeOnFirstUse(true);
     eng::files::setContentRoot(options.contentRoot.empty() ? PELVAR_DEFAULT_CONTENT : options.contentRoot);
     SettingsSetup settings;
     if (!settings.open(options))
         std::fprintf(stderr, "pelvar: no settings store could be opened; progress is not kept\n");
     Launch launch = makeApplication(options);
-    int rc = options.headless ? runHeadless(options, *launch.app) : runDesktop(options, *launch.app);
+    int rc = options.noDraw     ? pelvar::runNoDraw(options, *launch.app)
+             : options.headless ? runHeadless(options, *launch.app)
+                                : runDesktop(options, *launch.app);
+    if (rc == eng::kExitAppFailed && options.noDraw) std::fprintf(stderr, "pelvar: the application did not start\n");
     if (rc == 0 && launch.exitCode) rc = launch.exitCode();
     return rc;
 }

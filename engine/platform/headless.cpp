@@ -93,12 +93,12 @@ ScriptParseResult parseHeadlessScript(const std::string& text) {
 }
 
 HeadlessPlatform::HeadlessPlatform(HeadlessConfig config) : config_(config) {
-    renderer_ = config_.renderer ? config_.renderer : &recorder_;
+    renderer_ = !config_.draw ? nullptr : config_.renderer ? config_.renderer : &recorder_;
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
     Director& d = Director::instance();
-    if (d.renderer() == renderer_) d.setRenderer(nullptr);
+    if (renderer_ && d.renderer() == renderer_) d.setRenderer(nullptr);
 }
 
 bool HeadlessPlatform::launch(Application& app) {
