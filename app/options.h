@@ -34,6 +34,7 @@ struct AppOptions {
     bool noDraw = false;            // headless without a renderer: no pixels, every rule runs
     std::string recordPath;         // --record: write the session's input here
     std::string replayPath;         // --replay: play a recorded session back headless
+    bool replayTutorial = true;     // from the record: the replayed stage runs its tutorial
 };
 
 // Parses argv into `out`.  False with a message in `error` on an unknown

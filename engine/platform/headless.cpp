@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/log.h"
+#include "engine/platform/headless_session.h"
 #include "engine/scene/application.h"
 #include "engine/scene/director.h"
 
@@ -167,10 +168,12 @@ void HeadlessPlatform::tap(Vec2 p) {
 void HeadlessPlatform::backKey() { Director::instance().keypadDispatcher().backClicked(); }
 
 void HeadlessPlatform::enterBackground() {
+    SessionRecorder::noteBackground();
     if (app_) app_->applicationDidEnterBackground();
 }
 
 void HeadlessPlatform::enterForeground() {
+    SessionRecorder::noteForeground();
     if (app_) app_->applicationWillEnterForeground();
 }
 

@@ -81,6 +81,9 @@ public:
     // One frame (see the top of this file).
     void mainLoop(float dt);
     std::uint64_t frameCount() const { return frames_; }
+    // True while mainLoop runs (updates, actions, drawing): input handed in
+    // then (by a schedule, as the autoplayer does) takes effect for the next frame.
+    bool isInFrame() const { return inFrame_; }
     // Seconds advanced by the scheduler and actions so far.
     double totalTime() const { return totalTime_; }
 
@@ -125,6 +128,7 @@ private:
     bool retina_ = false;
     bool nextDeltaZero_ = false;
     std::uint64_t frames_ = 0;
+    bool inFrame_ = false;
     double totalTime_ = 0;
 };
 

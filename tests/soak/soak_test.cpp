@@ -1,7 +1,7 @@
 // Long runs that must hold memory flat and give back every object a screen
 // made.  Label "soak"; sizes from the environment so that a slow build (the
 // sanitizer step) can run fewer:
-//   PELVAR_SOAK_FRAMES   frames of the title-play-pause-shop-back cycle (10000)
+//   PELVAR_SOAK_FRAMES   frames of the chapters-play-pause-shop-back cycle (10000)
 //   PELVAR_RANDOM_PLAYS  random-input plays over every stage (1000)
 //   PELVAR_SOAK_SEED     seed of the random plays (a failure names its seed)
 //
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -135,14 +136,27 @@ public:
         return dynamic_cast<StartScene*>(s->getChildByTag(StartScene::kLayerTag));
     }
 
-    // Title -> chapters -> stage 1-1 -> play (dialogue skipped) -> pause ->
-    // the item shop from the pause overlay -> back -> continue -> pause ->
-    // quit to the chapters -> back to the title.  Empty when all went;
-    // otherwise the step that failed.
+    // (Title, the first time ->) chapters -> stage 1-1 -> play (dialogue
+    // skipped) -> pause -> the item shop from the pause overlay -> back ->
+    // continue -> pause -> quit to the chapters.  Empty when all went;
+    // otherwise the step that failed.  The title is left once only: its
+    // animations make and drop objects at random, so the count would
+    // depend on the moment it was left.
     std::string cycle() {
-        StartScene* t = title();
-        if (!t || !tap(t->menu()->getChildByTag(StartScene::kStartTag))) return "start on the title";
-        frames(20);
+        // The same random picks every cycle (the pause and result hint
+        // lines): a line seen for the first time adds its glyphs to the
+        // font's cache, which is growth of a cache, not a leak.
+        srand48(1);
+        // The same balance and item counts too: the item bought in the
+        // pause overlay would otherwise, some cycles on, leave too few coins
+        // for the next or give a count another digit.
+        DB_Set_Coins(3000);
+        const int counts[4] = {3, 3, 3, 3};
+        DB_Set_BuyCounts(counts);
+        if (StartScene* t = title()) {
+            if (!tap(t->menu()->getChildByTag(StartScene::kStartTag))) return "start on the title";
+            frames(20);
+        }
         ModeSelectLayer* chapters = screen<ModeSelectLayer>();
         if (!chapters) return "chapter selection";
         eng::Node* row = chapters->listView()->rowNode(0);
@@ -180,11 +194,14 @@ public:
         frames(30);
         ModeSelectLayer* back = screen<ModeSelectLayer>();
         if (!back) return "chapters after quitting";
-        if (!tap(menuItemByTag(back, ModeSelectLayer::kExitTag))) return "the chapters' exit";
-        frames(30);
-        if (!title()) return "back on the title";
+        // The play and its overlays are gone; the title waits under the
+        // main scene.  (On the title itself the count moves with its own
+        // animations, so this is the place to compare.)
+        liveAfterPlay = eng::Ref::liveCount();
         return "";
     }
+
+    std::size_t liveAfterPlay = 0;
 
 private:
     eng::HeadlessPlatform& p_;
@@ -226,18 +243,26 @@ TEST(Soak, TenThousandFramesOfPlayPauseShopAndBackHoldMemoryAndObjects) {
         SoakRun run(platform);
         run.frames(30);
         std::size_t rss1000 = 0, baseline = 0;
+        // The way back to the title works too (once, at the end).
         int cycles = 0;
         while (platform.frameIndex() < total) {
             const std::string failed = run.cycle();
             ASSERT_EQ(failed, "") << "cycle " << cycles << " at frame " << platform.frameIndex();
             ++cycles;
-            // Back on the title: whatever the screens made is gone again.  The
-            // first cycle fills the caches (sheets, fonts, textures) for good.
-            const std::size_t live = eng::Ref::liveCount();
-            if (cycles == 1) baseline = live;
-            EXPECT_EQ(live, baseline) << "objects left behind after cycle " << cycles;
+            // The play left: whatever it made is gone again.  The first cycle
+            // fills the caches (sheets, fonts, textures) for good and makes
+            // what a screen makes only on its first showing; from the second
+            // on, every cycle must end where the one before did.
+            const std::size_t live = run.liveAfterPlay;
+            if (cycles == 2) baseline = live;
+            if (cycles > 2) EXPECT_EQ(live, baseline) << "objects left behind after cycle " << cycles;
             if (rss1000 == 0 && platform.frameIndex() >= 1000) rss1000 = rssBytes();
         }
+        ModeSelectLayer* chapters = run.screen<ModeSelectLayer>();
+        ASSERT_NE(chapters, nullptr);
+        ASSERT_TRUE(run.tap(menuItemByTag(chapters, ModeSelectLayer::kExitTag)));
+        run.frames(30);
+        EXPECT_NE(run.title(), nullptr) << "the chapters' exit leads back to the title";
         const std::size_t rssEnd = rssBytes();
         std::printf("soak: %d cycles, %llu frames (%s), RSS %.1f MiB after frame 1000, %.1f MiB at the end\n", cycles,
                     static_cast<unsigned long long>(platform.frameIndex()), gl ? "GL offscreen" : "recorded",
@@ -299,11 +324,17 @@ TEST(Soak, RandomPlaysOfEveryStageGiveBackTheirObjects) {
         purgeCaches();
         ASSERT_EQ(eng::Ref::liveCount(), baseline)
             << "objects left behind by play " << n << " (stage " << big << "-" << small << ", seed " << seed << ")";
-        if (n == 35) rssWarm = rssBytes();
+        if (n == 99 || (n < 99 && n + 1 == plays)) rssWarm = rssBytes();
     }
     const std::size_t rssEnd = rssBytes();
-    std::printf("random plays: %llu (seed %llu), RSS %.1f MiB after the first 36, %.1f MiB at the end\n",
+    std::printf("random plays: %llu (seed %llu), RSS %.1f MiB after the first 100, %.1f MiB at the end\n",
                 static_cast<unsigned long long>(plays), static_cast<unsigned long long>(seed),
                 double(rssWarm) / 1048576.0, double(rssEnd) / 1048576.0);
-    if (plays > 36 && rssWarm > 0) EXPECT_LE(double(rssEnd), double(rssWarm) * 1.10) << "RSS grew more than 10 %";
+    // Without drawing the whole process is about 15 MiB, so 10 % is within
+    // the allocator's and SQLite's page cache's slack (they settle within
+    // 2 MiB); a play that leaked its layer would add far more than 4 MiB
+    // over 1,000 plays.
+    if (plays > 100 && rssWarm > 0)
+        EXPECT_LE(double(rssEnd), std::max(double(rssWarm) * 1.10, double(rssWarm) + 4.0 * 1048576.0))
+            << "RSS grew more than 10 % (and 4 MiB)";
 }
