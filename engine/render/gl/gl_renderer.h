@@ -93,6 +93,8 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     unsigned drawCallsLast_ = 0;
+    const Texture* lastTexture_ = nullptr;  // the texture of the quad before, and its GL name
+    std::uint32_t lastHandle_ = 0;
     unsigned quadsLast_ = 0;
 
     int maxTextureSide_ = 2048;
