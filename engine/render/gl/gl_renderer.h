@@ -39,10 +39,10 @@ public:
 
     // glFinish: without a swap, flush or finish, Mesa's llvmpipe keeps every
     // frame's commands (and their memory) queued and a long run grows
-    // without bound.  Finish rather than flush: measured over 10,000
-    // offscreen frames it holds RSS lowest (0.14 GB against 0.18 GB) and
-    // costs the least wall time too, since frames no longer pile up on the
-    // rasteriser's threads; with no window to show them nobody waits on it.
+    // without bound.  Finish rather than flush: over 10,000 offscreen frames
+    // both hold RSS flat, finish the lower (0.14 GB against 0.18 GB: no
+    // frames in flight on the rasteriser's threads), at a wall time within
+    // the machine's noise of flush; with no window, nobody waits on it.
     void finishFrame() override;
 
     // Quads drawn by the last finished frame.
