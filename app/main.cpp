@@ -21,8 +21,10 @@
 
 #include "app/gallery_app.h"
 #include "app/options.h"
+#include "app/session.h"
 #include "engine/core/files.h"
 #include "engine/core/language.h"
+#include "engine/resources/texture.h"
 #include "engine/render/gl/sdl_platforms.h"
 #include "engine/scene/director.h"
 #include "engine/storage/sqlite_settings_store.h"
@@ -48,6 +50,7 @@ Launch makeApplication(const pelvar::AppOptions& o) {
         dev::parseStageArgument(o.stage, so.big, so.small);
         so.autoplay = o.autoplay;
         so.route = o.route;
+        so.tutorial = o.replayTutorial;
         if (so.autoplay && so.route.empty()) {
             std::string error;
             so.route = dev::solvedRoute(so.big, so.small, error);
@@ -113,6 +116,7 @@ public:
         }
         if (path.empty()) path = eng::defaultSettingsPath();
         if (path.empty()) return false;
+        path_ = path;
         auto store = eng::openSqliteSettingsStore(path);
         if (!store) return false;
         eng::SettingsStore::setShared(std::move(store));
@@ -127,11 +131,14 @@ public:
         }
     }
 
+    const std::string& path() const { return path_; }
+
 private:
     std::string tempDir_;
+    std::string path_;
 };
 
-int runHeadless(const pelvar::AppOptions& o, eng::Application& app) {
+int runHeadless(const pelvar::AppOptions& o, eng::Application& app, const eng::SessionRecord* replay) {
     eng::OffscreenConfig c;
     c.widthPoints = o.widthPoints;
     c.heightPoints = o.heightPoints;
@@ -140,11 +147,13 @@ int runHeadless(const pelvar::AppOptions& o, eng::Application& app) {
     c.scriptFile = o.script;
     c.screenshot = o.screenshot;
     for (const auto& [frame, path] : o.screenshotsAt) c.screenshotsAt.emplace_back(frame, path);
+    if (replay) c.driver = [replay](eng::HeadlessPlatform& p) { eng::replaySession(p, *replay); };
     eng::OffscreenSdlPlatform platform(c);
     const int rc = platform.run(app);
     if (rc == eng::kExitNoPlatform || rc == eng::kExitOutputFailed)
         std::fprintf(stderr, "pelvar: %s\n", platform.error().c_str());
     if (rc == eng::kExitAppFailed) std::fprintf(stderr, "pelvar: the application did not start\n");
+    eng::SessionRecorder::noteEnd();
     // Scenes go while the GL context still exists.
     eng::Director::instance().reset();
     return rc;
@@ -166,6 +175,7 @@ int runDesktop(const pelvar::AppOptions& o, eng::Application& app) {
     c.heightPoints = o.heightPoints;
     c.scaleFactor = o.scaleFactor;
     c.maxFrames = static_cast<std::uint64_t>(o.frames);
+    c.fixedStep = !o.recordPath.empty();
     eng::DesktopSdlPlatform platform(c);
     const int rc = platform.run(app);
     if (rc == eng::kExitNoPlatform) {
@@ -176,6 +186,7 @@ int runDesktop(const pelvar::AppOptions& o, eng::Application& app) {
                      platform.error().c_str());
     }
     if (rc == eng::kExitAppFailed) std::fprintf(stderr, "pelvar: the application did not start\n");
+    eng::SessionRecorder::noteEnd();
     eng::Director::instance().reset();
     return rc;
 }
@@ -204,15 +215,31 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pelvar: --content %s is not a folder\n", content.c_str());
         return 2;
     }
+    // Pictures decode when first drawn: the first frame waits only for what
+    // it shows, and a --no-draw run decodes nothing.
+    eng::Texture::setDecodeOnFirstUse(true);
     eng::files::setContentRoot(content);
+    eng::SessionRecord replay;
+    if (!options.replayPath.empty() && !pelvar::loadReplay(options, replay, error)) {
+        std::fprintf(stderr, "pelvar: %s\n", error.c_str());
+        return 2;
+    }
     SettingsSetup settings;
     if (!settings.open(options))
         std::fprintf(stderr, "pelvar: no settings store could be opened; progress is not kept\n");
     eng::language::setPreferredLanguage(!options.language.empty() ? options.language
                                         : options.headless      ? std::string()
                                                                 : desktopLanguage());
+    if (!options.replayPath.empty()) pelvar::applyReplaySettings(replay);
+    std::unique_ptr<eng::SessionRecorder> recorder;
+    if (!options.recordPath.empty()) recorder = pelvar::startRecording(options, settings.path());
     Launch launch = makeApplication(options);
-    int rc = options.headless ? runHeadless(options, *launch.app) : runDesktop(options, *launch.app);
+    const eng::SessionRecord* replaying = options.replayPath.empty() ? nullptr : &replay;
+    int rc = options.noDraw     ? pelvar::runNoDraw(options, *launch.app, replaying)
+             : options.headless ? runHeadless(options, *launch.app, replaying)
+                                : runDesktop(options, *launch.app);
+    if (recorder && !pelvar::finishRecording(*recorder, options.recordPath) && rc == 0) rc = eng::kExitOutputFailed;
+    if (rc == eng::kExitAppFailed && options.noDraw) std::fprintf(stderr, "pelvar: the application did not start\n");
     if (rc == 0 && launch.exitCode) rc = launch.exitCode();
     return rc;
 }

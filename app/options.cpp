@@ -31,8 +31,21 @@ struct Option {
     std::function<bool(const std::string& value, AppOptions& o)> apply;
 };
 
+// The fast headless mode, recording and replay.
+void sessionOptionRows(std::vector<Option>& t) {
+    t.insert(t.end() - 1, {
+        {"--no-draw", nullptr, "headless without drawing: frames as fast as the CPU runs them, no pixels",
+         [](const std::string&, AppOptions& o) { return o.noDraw = o.headless = true; }},
+        {"--record", "FILE", "write every input event of the session, with its frame, to FILE",
+         [](const std::string& v, AppOptions& o) { o.recordPath = v; return !v.empty(); }},
+        {"--replay", "FILE", "play a recorded session back headless (frames, window, settings and seed from FILE)",
+         [](const std::string& v, AppOptions& o) { o.replayPath = v; return o.headless = !v.empty(); }},
+    });
+}
+
 const std::vector<Option>& table() {
-    static const std::vector<Option> t = {
+    static const std::vector<Option> t = [] {
+    std::vector<Option> t = {
         {"--size", "WxH", "window size in points (default 960x640)",
          [](const std::string& v, AppOptions& o) { return parseSize(v, o.widthPoints, o.heightPoints); }},
         {"--scale-factor", "F", "pixels per point (default 1; 2 draws two pixels per point)",
@@ -102,6 +115,9 @@ const std::vector<Option>& table() {
          }},
         {"--help", nullptr, "this text", [](const std::string&, AppOptions& o) { return o.help = true; }},
     };
+    sessionOptionRows(t);
+    return t;
+    }();
     return t;
 }
 
@@ -143,6 +159,7 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
     // bound only stops a run that never ends (the longest budget is 30
     // minutes of play).
     if (out.headless && out.frames == 0 && out.autoplay) out.frames = 60 * 60 * 35;
+    if (!checkSessionOptions(out, error)) return false;
     if (out.headless && out.frames == 0) {
         error = "--headless needs --frames N";
         return false;
@@ -164,6 +181,22 @@ bool parseOptions(int argc, const char* const* argv, AppOptions& out, std::strin
             error = "--screenshot-at " + std::to_string(frame) + " is after the last frame";
             return false;
         }
+    }
+    return true;
+}
+
+bool checkSessionOptions(AppOptions& o, std::string& error) {
+    if (o.noDraw && (!o.screenshot.empty() || !o.screenshotsAt.empty())) {
+        error = "--no-draw draws nothing, so it writes no screenshot";
+        return false;
+    }
+    if (!o.replayPath.empty()) {
+        if (!o.recordPath.empty() || !o.script.empty() || o.autoplay || !o.stage.empty() || o.scene == "gallery") {
+            error = "--replay takes its scene, input and frames from the file: no --record, --script, --stage, --autoplay or --gallery";
+            return false;
+        }
+        // The file gives the frame count.
+        if (o.frames == 0) o.frames = 10000000;
     }
     return true;
 }

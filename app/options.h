@@ -33,11 +33,19 @@ struct AppOptions {
     bool autoplay = false;
     std::vector<unsigned> route;    // exit bits for the autoplayer
     bool help = false;
+    // Fast headless, record and replay (sessionOptionRows in options.cpp)
+    bool noDraw = false;            // headless without a renderer: no pixels, every rule runs
+    std::string recordPath;         // --record: write the session's input here
+    std::string replayPath;         // --replay: play a recorded session back headless
+    bool replayTutorial = true;     // from the record: the replayed stage runs its tutorial
 };
 
 // Parses argv into `out`.  False with a message in `error` on an unknown
 // option, a missing argument or a bad value.
 bool parseOptions(int argc, const char* const* argv, AppOptions& out, std::string& error);
 std::string usageText();
+// The checks of the fast-headless, record and replay options against the
+// rest; false with a message.  parseOptions calls it.
+bool checkSessionOptions(AppOptions& o, std::string& error);
 
 }  // namespace pelvar

@@ -5,7 +5,15 @@
 
 namespace eng {
 
-Ref::~Ref() = default;
+namespace {
+std::size_t g_live = 0;  // all on the main thread, like the objects themselves
+}  // namespace
+
+Ref::Ref() { ++g_live; }
+
+Ref::~Ref() { --g_live; }
+
+std::size_t Ref::liveCount() { return g_live; }
 
 void Ref::retain() { ++refs_; }
 

@@ -25,9 +25,12 @@ public:
     // Hands one reference to the current autorelease pool.
     Ref* autorelease();
     unsigned referenceCount() const { return refs_; }
+    // Objects alive now, of every Ref type: a soak run checks that leaving a
+    // screen brings it back to where it was.
+    static std::size_t liveCount();
 
 protected:
-    Ref() = default;
+    Ref();
 
 private:
     unsigned refs_ = 1;

@@ -101,7 +101,14 @@ void KeypadDispatcher::dispatch(bool back) {
     if (dispatching_ == 0) applyPending();
 }
 
-void KeypadDispatcher::backClicked() { dispatch(true); }
-void KeypadDispatcher::menuClicked() { dispatch(false); }
+void KeypadDispatcher::backClicked() {
+    if (observer_) observer_(true);
+    dispatch(true);
+}
+
+void KeypadDispatcher::menuClicked() {
+    if (observer_) observer_(false);
+    dispatch(false);
+}
 
 }  // namespace eng

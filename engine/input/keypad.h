@@ -8,6 +8,8 @@
 // while registered.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -37,6 +39,8 @@ public:
     // Platform entry points.
     void backClicked();
     void menuClicked();
+    // Told of every key the platform hands in (a session recorder).
+    void setObserver(std::function<void(bool back)> observer) { observer_ = std::move(observer); }
 
 private:
     struct Entry {
@@ -47,6 +51,7 @@ private:
     void applyPending();
 
     std::vector<Entry> delegates_;  // registration order
+    std::function<void(bool back)> observer_;
     std::vector<std::pair<bool, KeypadDelegate*>> pending_;
     int dispatching_ = 0;
 };

@@ -192,6 +192,7 @@ void TouchDispatcher::dropTouch(int id) {
 }
 
 void TouchDispatcher::touchDown(int id, Vec2 location) {
+    if (observer_) observer_(0, id, location);
     if (activeTouch(id)) touchCancel(id, location);
     touches_.emplace_back(id, location);
     Touch copy = touches_.back();
@@ -199,6 +200,7 @@ void TouchDispatcher::touchDown(int id, Vec2 location) {
 }
 
 void TouchDispatcher::touchMove(int id, Vec2 location) {
+    if (observer_) observer_(1, id, location);
     Touch* t = activeTouch(id);
     if (!t) return;
     t->moveTo(location);
@@ -207,6 +209,7 @@ void TouchDispatcher::touchMove(int id, Vec2 location) {
 }
 
 void TouchDispatcher::touchUp(int id, Vec2 location) {
+    if (observer_) observer_(2, id, location);
     Touch* t = activeTouch(id);
     if (!t) return;
     t->moveTo(location);
@@ -216,6 +219,7 @@ void TouchDispatcher::touchUp(int id, Vec2 location) {
 }
 
 void TouchDispatcher::touchCancel(int id, Vec2 location) {
+    if (observer_) observer_(3, id, location);
     Touch* t = activeTouch(id);
     if (!t) return;
     t->moveTo(location);

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/geometry.h"
@@ -95,6 +96,11 @@ public:
     // Fingers currently down.
     std::size_t activeTouchCount() const { return touches_.size(); }
 
+    // Told of every touch the platform hands in, before it is dispatched
+    // (a session recorder); phase 0 down, 1 move, 2 up, 3 cancel.
+    using Observer = std::function<void(int phase, int id, Vec2 location)>;
+    void setObserver(Observer observer) { observer_ = std::move(observer); }
+
 private:
     struct Handler {
         TargetedTouchDelegate* delegate = nullptr;
@@ -128,6 +134,7 @@ private:
     std::vector<Pending> pending_;
     std::vector<Touch> touches_;
     std::uint64_t nextOrder_ = 1;
+    Observer observer_;
     int dispatching_ = 0;
     bool enabled_ = true;
 };

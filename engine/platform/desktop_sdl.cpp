@@ -14,6 +14,7 @@
 
 #include "engine/audio/sdl/sdl_mixer_backend.h"
 #include "engine/core/log.h"
+#include "engine/platform/headless_session.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/png_file.h"
 #include "engine/render/gl/sdl_platforms.h"
@@ -87,9 +88,11 @@ int DesktopSdlPlatform::run(Application& app) {
                             director.touchDispatcher().touchCancel(0, Vec2());
                             fingerDown = false;
                         }
+                        SessionRecorder::noteBackground();
                         app.applicationDidEnterBackground();
                     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused) {
                         focused = true;
+                        SessionRecorder::noteForeground();
                         app.applicationWillEnterForeground();
                     }
                     break;
@@ -129,6 +132,8 @@ int DesktopSdlPlatform::run(Application& app) {
         last = now;
         // A long stall (a dragged window, a debugger) is not replayed at once.
         if (dt > 0.25f) dt = 0.25f;
+        // A recorded session steps as a replay will: fixed frames.
+        if (config_.fixedStep) dt = 1.0f / 60.0f;
         const bool drawing = director.isAnimating();
         director.mainLoop(dt);
         if (!drawing) continue;

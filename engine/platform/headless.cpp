@@ -8,6 +8,7 @@
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
+#include "engine/platform/headless_session.h"
 #include "engine/scene/application.h"
 #include "engine/scene/director.h"
 
@@ -104,12 +105,12 @@ ScriptParseResult parseHeadlessScript(const std::string& text) {
 }
 
 HeadlessPlatform::HeadlessPlatform(HeadlessConfig config) : config_(config) {
-    renderer_ = config_.renderer ? config_.renderer : &recorder_;
+    renderer_ = !config_.draw ? nullptr : config_.renderer ? config_.renderer : &recorder_;
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
     Director& d = Director::instance();
-    if (d.renderer() == renderer_) d.setRenderer(nullptr);
+    if (renderer_ && d.renderer() == renderer_) d.setRenderer(nullptr);
 }
 
 bool HeadlessPlatform::launch(Application& app) {
@@ -138,6 +139,8 @@ void HeadlessPlatform::stepFrame() {
     Director& d = Director::instance();
     if (d.isEnded()) return;
     d.mainLoop(kFrameSeconds);
+    // No swap ends the frame here: hand it to the driver ourselves.
+    if (renderer_) renderer_->finishFrame();
     const std::uint64_t index = frame_++;
     if (onFrameEnd_) onFrameEnd_(index);
 }
@@ -181,10 +184,12 @@ void HeadlessPlatform::resize(Size points) {
 }
 
 void HeadlessPlatform::enterBackground() {
+    SessionRecorder::noteBackground();
     if (app_) app_->applicationDidEnterBackground();
 }
 
 void HeadlessPlatform::enterForeground() {
+    SessionRecorder::noteForeground();
     if (app_) app_->applicationWillEnterForeground();
 }
 

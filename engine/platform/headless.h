@@ -55,6 +55,11 @@ struct HeadlessConfig {
     std::uint64_t maxFrames = 600;
     // Renderer to draw into; nullptr = the platform's own RecordingRenderer.
     Renderer* renderer = nullptr;
+    // False: no renderer at all, so frames visit no node and build no draw
+    // list, while every action, schedule, timer, log line and store write
+    // runs as usual.  The fast mode for autoplays, replays and soak runs
+    // that read no pixels.
+    bool draw = true;
 };
 
 class HeadlessPlatform : public Platform {

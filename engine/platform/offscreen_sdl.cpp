@@ -110,7 +110,9 @@ int OffscreenSdlPlatform::run(Application& app) {
             if (frame == framesRun_ && !saveScreenshot(path)) shotsOk = false;
     });
     if (!headless.launch(app)) return kExitAppFailed;
-    if (!script.empty()) {
+    if (config_.driver) {
+        config_.driver(headless);
+    } else if (!script.empty()) {
         std::string err;
         if (!headless.runScript(script, &err)) {
             error_ = config_.scriptFile + ": " + err;
@@ -120,7 +122,7 @@ int OffscreenSdlPlatform::run(Application& app) {
             log("headless: the script ran %llu frames, past --frames %llu",
                 static_cast<unsigned long long>(framesRun_), static_cast<unsigned long long>(config_.frames));
     }
-    while (framesRun_ < config_.frames && !Director::instance().isEnded()) headless.stepFrame();
+    while (!config_.driver && framesRun_ < config_.frames && !Director::instance().isEnded()) headless.stepFrame();
     if (!config_.screenshot.empty() && !saveScreenshot(config_.screenshot)) shotsOk = false;
     Director::instance().setRenderer(nullptr);
     if (!shotsOk) {

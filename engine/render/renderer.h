@@ -50,6 +50,11 @@ public:
     virtual void beginFrame(const FrameInfo& info) = 0;
     virtual void submit(const DrawQuad& quad) = 0;
     virtual void endFrame() = 0;
+    // Called by platforms that never swap buffers (headless, offscreen) after
+    // each frame, so the driver retires the frame's commands instead of
+    // queueing them (and their memory) frame after frame.  Nothing to do for
+    // a renderer without a driver behind it.
+    virtual void finishFrame() {}
     // Draw calls issued by the last finished frame (batching makes it small).
     virtual unsigned drawCallsLastFrame() const = 0;
 };

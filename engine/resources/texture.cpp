@@ -42,6 +42,8 @@ bool pngChunksFit(const std::vector<std::uint8_t>& b) {
 // keeps a corrupt header from asking for gigabytes.
 constexpr int kMaxSide = 16384;
 
+bool g_decodeOnFirstUse = false;
+
 }  // namespace
 
 Texture* Texture::createWithRGBA(int pixelsWide, int pixelsHigh, std::vector<std::uint8_t> rgba, std::string name) {
@@ -76,6 +78,19 @@ Texture* Texture::createFromFile(const std::string& path, std::string& error) {
         error = std::to_string(w) + "x" + std::to_string(h) + " pixels is larger than " + std::to_string(kMaxSide);
         return nullptr;
     }
+    if (g_decodeOnFirstUse) {
+        // A placeholder of the right size; decode() fills it on first use.
+        Texture* t = createAutoreleased<Texture>();
+        if (!t) {
+            error = "cannot keep the picture";
+            return nullptr;
+        }
+        t->w_ = w;
+        t->h_ = h;
+        t->name_ = path;
+        t->encoded_ = std::move(bytes);
+        return t;
+    }
     // Always four channels: grey, palette and RGB pictures are expanded, so
     // the renderer and hit tests see one layout.
     stbi_uc* px = stbi_load_from_memory(bytes.data(), len, &w, &h, &comp, 4);
@@ -89,6 +104,31 @@ Texture* Texture::createFromFile(const std::string& path, std::string& error) {
     Texture* t = createWithRGBA(w, h, std::move(rgba), path);
     if (!t) error = "cannot keep the decoded pixels";
     return t;
+}
+
+void Texture::setDecodeOnFirstUse(bool on) { g_decodeOnFirstUse = on; }
+
+bool Texture::init() { return true; }
+
+bool Texture::decode() const {
+    std::vector<std::uint8_t> bytes;
+    bytes.swap(encoded_);
+    int w = 0, h = 0, comp = 0;
+    stbi_uc* px = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 4);
+    if (!px || w != w_ || h != h_) {
+        const char* why = px ? "the size changed" : stbi_failure_reason();
+        log("texture %s: cannot decode the picture (%s); it draws nothing", name_.c_str(), why ? why : "unknown");
+        if (px) stbi_image_free(px);
+        return false;
+    }
+    rgba_.assign(px, px + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(px);
+    return true;
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    if (!encoded_.empty()) decode();
+    return rgba_;
 }
 
 bool Texture::init(int w, int h, std::vector<std::uint8_t> rgba, std::string name) {
@@ -117,6 +157,7 @@ Size Texture::contentSize() const {
 
 std::uint8_t Texture::alphaAt(int x, int yFromTop) const {
     if (x < 0 || yFromTop < 0 || x >= w_ || yFromTop >= h_) return 0;
+    if (pixels().empty()) return 0;
     return rgba_[(static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 4 + 3];
 }
 

@@ -34,7 +34,9 @@ public:
     // Size in points: pixels / content scale factor.
     Size contentSize() const;
     const std::string& name() const { return name_; }
-    const std::vector<std::uint8_t>& pixels() const { return rgba_; }
+    // Decodes a picture loaded lazily (see setDecodeOnFirstUse) on the first
+    // call; empty when that decode fails (logged once).
+    const std::vector<std::uint8_t>& pixels() const;
     // Straight alpha at a pixel (0 outside), for tests and hit checks.
     std::uint8_t alphaAt(int x, int yFromTop) const;
 
@@ -43,11 +45,25 @@ public:
     using ReleaseHook = std::function<void(std::uint32_t handle)>;
     static void setReleaseHook(ReleaseHook hook);
 
+    // When on, createFromFile reads the file and its header (size, checks)
+    // at once but decodes the pixels only when a renderer first asks for
+    // them: pictures that are loaded but never drawn cost no decoding, and
+    // a run without a renderer decodes nothing.  Off by default (the
+    // decode's own errors then fail createFromFile); the app turns it on.
+    static void setDecodeOnFirstUse(bool on);
+    // Whether the pixels are in memory (false for a lazy picture not yet drawn).
+    bool isDecoded() const { return encoded_.empty(); }
+
     bool init(int w, int h, std::vector<std::uint8_t> rgba, std::string name);
+    bool init();  // an empty lazy picture, filled by createFromFile
 
 private:
+    bool decode() const;
+
     int w_ = 0, h_ = 0;
-    std::vector<std::uint8_t> rgba_;
+    mutable std::vector<std::uint8_t> rgba_;
+    // The file's bytes while the pixels wait to be decoded.
+    mutable std::vector<std::uint8_t> encoded_;
     std::string name_;
 };
 

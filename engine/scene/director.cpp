@@ -154,6 +154,7 @@ void Director::mainLoop(float dt) {
         nextDeltaZero_ = false;
     }
     if (!(dt >= 0)) dt = 0;
+    inFrame_ = true;
     if (!paused_) {
         totalTime_ += dt;
         actions_.update(dt);
@@ -162,6 +163,7 @@ void Director::mainLoop(float dt) {
     applyPendingScene();
     drawScene();
     ++frames_;
+    inFrame_ = false;
     AutoreleasePool::instance().drain();
 }
 

@@ -97,6 +97,9 @@ public:
     // the old, an empty one removes it).  reset() removes it.
     void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
     std::uint64_t frameCount() const { return frames_; }
+    // True while mainLoop runs (updates, actions, drawing): input handed in
+    // then (by a schedule, as the autoplayer does) takes effect for the next frame.
+    bool isInFrame() const { return inFrame_; }
     // Seconds advanced by the scheduler and actions so far.
     double totalTime() const { return totalTime_; }
 
@@ -142,6 +145,7 @@ private:
     bool retina_ = false;
     bool nextDeltaZero_ = false;
     std::uint64_t frames_ = 0;
+    bool inFrame_ = false;
     double totalTime_ = 0;
 };
 

@@ -72,6 +72,7 @@ bool StageEntryApp::applicationDidFinishLaunching() {
         eng::log("--stage %d-%d: no such stage", options_.big, options_.small);
         return false;
     }
+    if (!options_.tutorial) isTeaching = false;
     if (autoplayer_) {
         // A route starts at the start cell and the tutorial of stages 1-1
         // to 1-4 walks the hero off it: an autoplayed stage runs without it.

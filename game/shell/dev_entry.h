@@ -24,6 +24,9 @@ struct StageEntryOptions {
     // Exit bits, one per stop (the stage tool's "solve" output).  Needed for
     // autoplay.
     std::vector<unsigned> route;
+    // False: no in-play tutorial (as for an autoplayed stage; a replay of
+    // one asks for the same).
+    bool tutorial = true;
 };
 
 // Loads the sheets a play shares with the title screen (which is skipped

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -139,6 +140,20 @@ static void BM_RunningPlayFrame(benchmark::State& state) {
     }
     state.counters["draw_calls"] = double(recorder.drawCallsLastFrame());
     state.counters["quads"] = double(recorder.quadCount());
+    if (std::getenv("PLAY_BENCH_RUNS")) {
+        // Where the draw calls come from: each run of quads on one texture.
+        std::string last = "?";
+        int n = 0;
+        for (const eng::RecordedQuad& q : recorder.quads()) {
+            if (q.textureName != last) {
+                if (n) std::fprintf(stderr, "%4d  %s\n", n, last.c_str());
+                last = q.textureName;
+                n = 0;
+            }
+            ++n;
+        }
+        std::fprintf(stderr, "%4d  %s\n", n, last.c_str());
+    }
     state.SetLabel("stage " + std::to_string(big) + "-" + std::to_string(small));
     d.reset();
 }

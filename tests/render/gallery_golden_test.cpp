@@ -4,6 +4,7 @@
 //
 // Regenerate the goldens after an intended change of the picture:
 //   PELVAR_UPDATE_GOLDENS=1 ctest -L render -R Golden
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -87,6 +88,8 @@ TEST(PelvarCli, BadOptionsFailWithUsageAndNoPicture) {
         "--headless --frames 5 --stage 5-1",                // no such big level
         "--headless --frames 5 --stage 1-1 --route 4,x",    // a route of numbers
         "--gallery --stage 1-1 --headless --frames 5",      // one scene or the other
+        "--no-draw --frames 5 --screenshot x.png",          // no pixels to write
+        "--replay r.txt --stage 1-1",                       // the file names the scene
     };
     for (const char* args : bad) {
         const std::string cmd = std::string(PELVAR_EXE) + " " + args + " 2>/dev/null";
@@ -152,8 +155,26 @@ TEST(PelvarCli, TheGameRunsHeadlessFromTheTitleOrStraightIntoAStage) {
     EXPECT_GT(diffImages(title, stage, kTolerance).differing, 10000) << "--stage opens a play, not the title";
     // The autoplayer's verdict is the exit code: one tap does not win 1-1.
     const std::string lost = std::string(PELVAR_EXE) +
-                             " --headless --frames 1200 --stage 1-1 --autoplay --route 4 >/dev/null 2>&1";
+                             " --no-draw --frames 1200 --stage 1-1 --autoplay --route 4 >/dev/null 2>&1";
     EXPECT_NE(std::system(lost.c_str()), 0);
+}
+
+TEST(PelvarCli, TheNoDrawModeRunsTheSameGameAsTheDrawnOne) {
+    if (!PELVAR_WITH_GAME) GTEST_SKIP() << "this build leaves the game out";
+    // The same autoplayed stretch of a play, drawn offscreen and not drawn
+    // at all: every log line (state changes, pickups, the autoplayer's
+    // taps) comes out the same, in the same order.
+    const std::string args = " --frames 600 --size 480x320 --stage 1-2 --autoplay";
+    std::system((std::string(PELVAR_EXE) + " --headless" + args + " >/dev/null 2>drawn.log").c_str());
+    std::system((std::string(PELVAR_EXE) + " --no-draw" + args + " >/dev/null 2>fast.log").c_str());
+    std::string drawn = readFile("drawn.log"), fast = readFile("fast.log");
+    // The no-draw runner's own last line says how many frames it ran.
+    const std::string count = "headless: 600 frames, 10.00 s of game time\n";
+    const auto at = fast.find(count);
+    ASSERT_NE(at, std::string::npos) << fast;
+    fast.erase(at, count.size());
+    EXPECT_GE(std::count(drawn.begin(), drawn.end(), '\n'), 5) << drawn;
+    EXPECT_EQ(drawn, fast);
 }
 
 TEST(PelvarCli, WithoutADisplayThePlayCommandPointsToHeadless) {

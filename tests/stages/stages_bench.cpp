@@ -3,7 +3,14 @@
 // followed to its stop, and the stage tool's full solve and check.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
+
+#include "game/play/rules/walk.h"
 
 #include "tools/stages/play.h"
 #include "tools/stages/validate.h"
@@ -31,6 +38,111 @@ void BM_HintAtEveryStop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * std::int64_t(reach.states.size()));
 }
 BENCHMARK(BM_HintAtEveryStop);
+
+// A 100 x 100 maze of junctions with cycles everywhere (the play bench's
+// stress grid: every cell offers two exits for each entry side), the start
+// in one corner and the exit in the other.
+const std::vector<int>& maze100() {
+    static const std::vector<int> g = [] {
+        std::vector<int> grid(MAP_VALUES, SIDE_VALUE_WALL);
+        for (int x = 0; x < 100; ++x)
+            for (int y = 0; y < 100; ++y) {
+                std::string cell = "6|24|18|6";
+                if (x == 1 && y == 1) cell = "32|0|0|0";
+                if (x == 98 && y == 98) cell = "64|0|0|0";
+                rules::storeCell(x, y, rules::parseCellString(cell), grid.data());
+            }
+        return grid;
+    }();
+    return g;
+}
+
+// The hint from the start of the maze: the route to the far corner.
+void BM_HintMaze100(benchmark::State& state) {
+    const std::vector<int>& g = maze100();
+    rules::HintTarget target;
+    for (auto _ : state) benchmark::DoNotOptimize(rules::hintRoute(1, 1, 0, target, g.data()).bit);
+}
+BENCHMARK(BM_HintMaze100)->Unit(benchmark::kMicrosecond);
+
+// The floor to compare it with: a plain breadth-first search over the same
+// junction graph (the same forced paths between junctions), with a flat
+// visited array and a queue, stopping at the target.
+void BM_PlainBfsMaze100(benchmark::State& state) {
+    const std::vector<int>& g = maze100();
+    rules::HintTarget target;
+    std::vector<std::uint8_t> visited(100000);
+    std::vector<unsigned> queue;
+    for (auto _ : state) {
+        std::fill(visited.begin(), visited.end(), 0);
+        queue.clear();
+        const rules::CellAhead f = rules::lookingAt(1, 1, 0);
+        queue.push_back(rules::junctionKey(f.x, f.y, f.entrySide));
+        bool reached = false;
+        for (std::size_t head = 0; head < queue.size() && !reached; ++head) {
+            int jx, jy, js;
+            rules::decodeJunctionKey(queue[head], jx, jy, js);
+            const int v = rules::sideValue(jx, jy, js, g.data());
+            if (v & (SIDE_VALUE_WALL | SIDE_VALUE_START | SIDE_VALUE_EXIT)) continue;
+            for (int d = 0; d < 4 && !reached; ++d) {
+                int b = rules::exitBitOfDirection(d);
+                if (!(v & b)) continue;
+                int cx = jx, cy = jy, cs = js;
+                if (rules::searchNext(cx, cy, cs, b, target, g.data())) reached = true;
+                else if (rules::inGrid(cx, cy)) {
+                    const unsigned k = rules::junctionKey(cx, cy, cs);
+                    if (!visited[k]) visited[k] = 1, queue.push_back(k);
+                }
+            }
+        }
+        benchmark::DoNotOptimize(reached);
+    }
+}
+BENCHMARK(BM_PlainBfsMaze100)->Unit(benchmark::kMicrosecond);
+
+// The search this tree used before, per-layer std::map and a std::set of
+// seen junctions (the same route), for the before-and-after ratio.
+rules::HintRoute mapAndSetHintRoute(int x, int y, int facing, const rules::HintTarget& target, const int* grid) {
+    using namespace rules;
+    const CellAhead f = lookingAt(x, y, facing);
+    const unsigned possible = unsigned(sideValue(f.x, f.y, f.entrySide, grid));
+    std::map<unsigned, unsigned> frontier;
+    std::set<unsigned> seen;
+    if (possible & (SIDE_VALUE_WALL | SIDE_VALUE_START | SIDE_VALUE_EXIT)) return {};
+    for (int d = 0; d < 4; ++d) {
+        int b = exitBitOfDirection(d);
+        if (!(possible & unsigned(b))) continue;
+        int cx = f.x, cy = f.y, cs = f.entrySide;
+        if (searchNext(cx, cy, cs, b, target, grid)) return {unsigned(exitBitOfDirection(d)), true};
+        frontier.emplace(junctionKey(cx, cy, cs), unsigned(exitBitOfDirection(d)));
+    }
+    while (!frontier.empty()) {
+        std::map<unsigned, unsigned> next;
+        for (const auto& [key, first] : frontier) {
+            if (!seen.insert(key).second) continue;
+            int jx, jy, js;
+            decodeJunctionKey(key, jx, jy, js);
+            const int v = sideValue(jx, jy, js, grid);
+            if (v & (SIDE_VALUE_WALL | SIDE_VALUE_START | SIDE_VALUE_EXIT)) continue;
+            for (int d = 0; d < 4; ++d) {
+                int b = exitBitOfDirection(d);
+                if (!(v & b)) continue;
+                int cx = jx, cy = jy, cs = js;
+                if (searchNext(cx, cy, cs, b, target, grid)) return {first, false};
+                if (inGrid(cx, cy)) next.emplace(junctionKey(cx, cy, cs), first);
+            }
+        }
+        frontier.swap(next);
+    }
+    return {};
+}
+
+void BM_HintMaze100MapAndSet(benchmark::State& state) {
+    const std::vector<int>& g = maze100();
+    rules::HintTarget target;
+    for (auto _ : state) benchmark::DoNotOptimize(mapAndSetHintRoute(1, 1, 0, target, g.data()).bit);
+}
+BENCHMARK(BM_HintMaze100MapAndSet)->Unit(benchmark::kMicrosecond);
 
 void BM_FollowTap(benchmark::State& state) {
     const stages::StagePlay play(stage47());

@@ -154,6 +154,8 @@ void GlRenderer::destroyGlObjects() {
 }
 
 void GlRenderer::forgetAllTextures() {
+    lastTexture_ = nullptr;
+    lastHandle_ = 0;
     for (auto& [name, tex] : uploaded_) {
         GLuint n = name;
         glDeleteTextures(1, &n);
@@ -165,6 +167,8 @@ void GlRenderer::forgetAllTextures() {
 }
 
 void GlRenderer::contextRecreated() {
+    lastTexture_ = nullptr;
+    lastHandle_ = 0;
     // The old names died with the old context; deleting them would hit
     // whatever the new context handed out under the same numbers.
     for (auto& [name, tex] : uploaded_) const_cast<Texture*>(tex)->backendHandle = 0;
@@ -175,6 +179,7 @@ void GlRenderer::contextRecreated() {
 }
 
 void GlRenderer::releaseTextureHandle(std::uint32_t handle) {
+    if (handle == lastHandle_) lastTexture_ = nullptr, lastHandle_ = 0;
     auto it = uploaded_.find(handle);
     if (it == uploaded_.end()) return;  // not ours (or already forgotten)
     uploaded_.erase(it);
@@ -233,11 +238,18 @@ void GlRenderer::beginFrame(const FrameInfo& info) {
     viewportH_ = static_cast<int>(std::lround(info.windowPoints.height * frame_.contentScaleFactor));
     vertices_.clear();
     batches_.clear();
+    lastTexture_ = nullptr;
+    lastHandle_ = 0;
 }
 
 void GlRenderer::submit(const DrawQuad& quad) {
     if (!program_) return;
-    const std::uint32_t tex = textureFor(quad.texture);
+    // Runs of quads share a texture: look it up once per run.
+    if (quad.texture != lastTexture_ || lastHandle_ == 0) {
+        lastHandle_ = textureFor(quad.texture);
+        lastTexture_ = quad.texture;
+    }
+    const std::uint32_t tex = lastHandle_;
     if (tex == 0) return;  // a texture that cannot be drawn
     if (batches_.empty() || batches_.back().glTexture != tex || batches_.back().blend != quad.blend ||
         batches_.back().clipped != quad.clipped || (quad.clipped && !sameClip(batches_.back().clip, quad.clip)) ||
@@ -245,9 +257,11 @@ void GlRenderer::submit(const DrawQuad& quad) {
         batches_.push_back(Batch{tex, quad.blend, quad.clipped, quad.clip, vertices_.size() / 4, 0});
     }
     ++batches_.back().quads;
-    for (const QuadVertex& qv : quad.v) {
-        vertices_.push_back(Vertex{qv.pos.x, qv.pos.y, qv.u, qv.v, qv.color.r, qv.color.g, qv.color.b, qv.color.a});
-    }
+    const std::size_t at = vertices_.size();
+    vertices_.resize(at + 4);
+    Vertex* out = &vertices_[at];
+    for (const QuadVertex& qv : quad.v)
+        *out++ = Vertex{qv.pos.x, qv.pos.y, qv.u, qv.v, qv.color.r, qv.color.g, qv.color.b, qv.color.a};
 }
 
 void GlRenderer::endFrame() {
@@ -333,6 +347,10 @@ void GlRenderer::endFrame() {
     glDisableVertexAttribArray(static_cast<GLuint>(locPos_));
     glDisableVertexAttribArray(static_cast<GLuint>(locUv_));
     glDisableVertexAttribArray(static_cast<GLuint>(locColor_));
+}
+
+void GlRenderer::finishFrame() {
+    if (program_) glFinish();
 }
 
 bool GlRenderer::readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) const {

@@ -37,6 +37,14 @@ public:
     void endFrame() override;
     unsigned drawCallsLastFrame() const override { return drawCallsLast_; }
 
+    // glFinish: without a swap, flush or finish, Mesa's llvmpipe keeps every
+    // frame's commands (and their memory) queued and a long run grows
+    // without bound.  Finish rather than flush: over 10,000 offscreen frames
+    // both hold RSS flat, finish the lower (0.14 GB against 0.18 GB: no
+    // frames in flight on the rasteriser's threads), at a wall time within
+    // the machine's noise of flush; with no window, nobody waits on it.
+    void finishFrame() override;
+
     // Quads drawn by the last finished frame.
     unsigned quadsLastFrame() const { return quadsLast_; }
     // The largest texture side the context takes (GL_MAX_TEXTURE_SIZE).
@@ -85,6 +93,8 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     unsigned drawCallsLast_ = 0;
+    const Texture* lastTexture_ = nullptr;  // the texture of the quad before, and its GL name
+    std::uint32_t lastHandle_ = 0;
     unsigned quadsLast_ = 0;
 
     int maxTextureSide_ = 2048;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 namespace eng {
 
 class GlRenderer;
+class HeadlessPlatform;
 
 // Exit codes of run(): 0 fine, 1 the app refused to start, 2 the platform
 // could not start (no display, no GL ES 2, a bad script), 3 a screenshot
@@ -32,6 +34,7 @@ struct DesktopConfig {
     std::uint64_t maxFrames = 0;   // 0: until the window closes
     std::string title = "pelvar";
     bool sound = true;             // open the audio device (silent when none)
+    bool fixedStep = false;        // 1/60 s per frame whatever the clock says (while recording)
 };
 
 class DesktopSdlPlatform : public Platform {
@@ -70,6 +73,9 @@ struct OffscreenConfig {
     // found by themselves).
     int roomWidthPoints = 0;
     int roomHeightPoints = 0;
+    // Drives the launched run in place of the script and the frame count
+    // (a replay); the last screenshot is written when it returns.
+    std::function<void(HeadlessPlatform&)> driver;
 };
 
 class OffscreenSdlPlatform : public Platform {

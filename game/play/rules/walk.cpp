@@ -1,8 +1,11 @@
 #include "game/play/rules/walk.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <tuple>
+#include <vector>
 
 namespace rules {
 
@@ -282,23 +285,86 @@ unsigned hintExit(int x, int y, int facing, const HintTarget& target, const int*
     return hintRoute(x, y, facing, target, grid).bit;
 }
 
+namespace {
+
+// Every key junctionKey gives for a cell of the grid is below this; a key
+// from a step off the grid is either above it (and would be skipped as
+// nothing to walk on) or aliases a cell of the grid the way the key's
+// arithmetic makes it, which the search keeps as it always has.
+constexpr unsigned kKeySpace = 100000;
+
+// The search's flat working set, reused from call to call.  A key counts as
+// seen (or as already in the next layer) when its stamp equals the current
+// generation, so nothing is cleared between calls or layers.
+struct HintScratch {
+    std::vector<std::uint32_t> seen = std::vector<std::uint32_t>(kKeySpace, 0);
+    std::vector<std::uint32_t> queued = std::vector<std::uint32_t>(kKeySpace, 0);
+    // The first exit of each key of the layer being searched and of the one
+    // being built: two arrays, since a key can be in both.
+    std::vector<std::uint8_t> first = std::vector<std::uint8_t>(kKeySpace, 0);
+    std::vector<std::uint8_t> firstNext = std::vector<std::uint8_t>(kKeySpace, 0);
+    std::uint32_t seenGen = 0, queuedGen = 0;
+    std::vector<unsigned> layer, next;
+
+    std::uint32_t newSearch() {
+        if (++seenGen == 0) {
+            std::fill(seen.begin(), seen.end(), 0);
+            seenGen = 1;
+        }
+        return seenGen;
+    }
+    std::uint32_t newLayer() {
+        if (++queuedGen == 0) {
+            std::fill(queued.begin(), queued.end(), 0);
+            queuedGen = 1;
+        }
+        return queuedGen;
+    }
+    // Adds a key to the layer being built unless it is there already: the
+    // first exit that reached it stays (the layer is built in key order).
+    void enqueue(std::vector<unsigned>& into, unsigned key, unsigned firstBit, std::uint32_t gen) {
+        if (key >= kKeySpace || queued[key] == gen) return;
+        queued[key] = gen;
+        firstNext[key] = std::uint8_t(firstBit);
+        into.push_back(key);
+    }
+};
+
+HintScratch& hintScratch() {
+    static thread_local HintScratch scratch;
+    return scratch;
+}
+
+}  // namespace
+
 HintRoute hintRoute(int x, int y, int facing, const HintTarget& target, const int* grid) {
     const CellAhead f = lookingAt(x, y, facing);
     const unsigned possible = unsigned(sideValue(f.x, f.y, f.entrySide, grid));
-    std::map<unsigned, unsigned> frontier;
-    std::set<unsigned> seen;
     if (possible & (SIDE_VALUE_WALL | SIDE_VALUE_START | SIDE_VALUE_EXIT)) return {};
+    // Breadth-first over junctions, one layer at a time, each layer in
+    // ascending key order; a junction reached again is not searched again.
+    HintScratch& w = hintScratch();
+    const std::uint32_t seenGen = w.newSearch();
+    std::vector<unsigned>& layer = w.layer;
+    std::vector<unsigned>& next = w.next;
+    layer.clear();
+    std::uint32_t gen = w.newLayer();
     for (int d = 0; d < 4; ++d) {
         int b = exitBitOfDirection(d);
         if (!(possible & unsigned(b))) continue;
         int cx = f.x, cy = f.y, cs = f.entrySide;
         if (searchNext(cx, cy, cs, b, target, grid)) return {unsigned(exitBitOfDirection(d)), true};
-        frontier.emplace(junctionKey(cx, cy, cs), unsigned(exitBitOfDirection(d)));
+        w.enqueue(layer, junctionKey(cx, cy, cs), unsigned(exitBitOfDirection(d)), gen);
     }
-    while (!frontier.empty()) {
-        std::map<unsigned, unsigned> next;
-        for (const auto& [key, first] : frontier) {
-            if (!seen.insert(key).second) continue;
+    std::sort(layer.begin(), layer.end());
+    w.first.swap(w.firstNext);
+    while (!layer.empty()) {
+        next.clear();
+        gen = w.newLayer();
+        for (const unsigned key : layer) {
+            if (w.seen[key] == seenGen) continue;
+            w.seen[key] = seenGen;
+            const unsigned firstBit = w.first[key];
             int jx, jy, js;
             decodeJunctionKey(key, jx, jy, js);
             const int v = sideValue(jx, jy, js, grid);
@@ -307,11 +373,14 @@ HintRoute hintRoute(int x, int y, int facing, const HintTarget& target, const in
                 int b = exitBitOfDirection(d);
                 if (!(v & b)) continue;
                 int cx = jx, cy = jy, cs = js;
-                if (searchNext(cx, cy, cs, b, target, grid)) return {first, false};
-                if (inGrid(cx, cy)) next.emplace(junctionKey(cx, cy, cs), first);
+                if (searchNext(cx, cy, cs, b, target, grid)) return {firstBit, false};
+                if (inGrid(cx, cy) && w.seen[junctionKey(cx, cy, cs)] != seenGen)
+                    w.enqueue(next, junctionKey(cx, cy, cs), firstBit, gen);
             }
         }
-        frontier.swap(next);
+        std::sort(next.begin(), next.end());
+        layer.swap(next);
+        w.first.swap(w.firstNext);
     }
     return {};
 }
