@@ -160,7 +160,6 @@ TEST(PelvarCli, TheGameRunsHeadlessFromTheTitleOrStraightIntoAStage) {
 }
 
 TEST(PelvarCli, TheNoDrawModeRunsTheSameGameAsTheDrawnOne) {
-    if (!PELVAR_WITH_GAME) GTEST_SKIP() << "this build leaves the game out";
     // The same autoplayed stretch of a play, drawn offscreen and not drawn
     // at all: every log line (state changes, pickups, the autoplayer's
     // taps) comes out the same, in the same order.

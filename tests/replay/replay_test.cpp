@@ -55,7 +55,6 @@ int run(const std::string& args) { return std::system((std::string(PELVAR_EXE) +
 }  // namespace
 
 TEST(Replay, TheCommittedWonAndLostPlaysReachTheirLinesAndTheirLastPicture) {
-    if (!PELVAR_WITH_GAME) GTEST_SKIP() << "this build leaves the game out";
     for (const std::string name : {"won-1-2", "lost-1-6"}) {
         const std::string fixture = std::string(REPLAY_FIXTURES) + "/" + name;
         const std::string shot = name + "-replayed.png", log = name + "-replayed.log";
@@ -76,7 +75,6 @@ TEST(Replay, TheCommittedWonAndLostPlaysReachTheirLinesAndTheirLastPicture) {
 }
 
 TEST(Replay, ASessionRecordedFromSavedSettingsRepeatsThemAndItsInput) {
-    if (!PELVAR_WITH_GAME) GTEST_SKIP() << "this build leaves the game out";
     // A store with progress in it: the first runs win 1-1 and 1-2 and keep them.
     for (const char* f : {"saved.db", "saved.db-wal", "saved.db-shm"}) std::remove(f);
     ASSERT_EQ(run("--no-draw --stage 1-1 --autoplay --settings saved.db >/dev/null 2>&1"), 0);
