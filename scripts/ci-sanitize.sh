@@ -11,7 +11,7 @@
 #
 # Benchmarks are built but not run (label "bench"), nor are the browser
 # tests (label "web", they need the emscripten build).  Tests labelled
-# "soak" run in their small size (PELVAR_SOAK_SCALE=small).
+# "soak" run in a small size: 1,500 frames and 100 random plays.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -38,5 +38,5 @@ cmake --build "$build" -j"$jobs"
 
 export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export PELVAR_SOAK_SCALE=small
+export PELVAR_SOAK_FRAMES=1500 PELVAR_RANDOM_PLAYS=100
 ctest --test-dir "$build" --output-on-failure -j"$jobs" -LE '^(bench|web)$'
