@@ -171,3 +171,46 @@ TEST_F(ResourceTest, TextureSizesAndPixelCountMustAgree) {
 }
 
 }  // namespace
+
+namespace {
+
+// Decoding on first use, as the app runs: the size is known at once, the
+// pixels come when first asked for and equal an eager decode; a body that
+// does not decode draws nothing and says so once.
+TEST_F(ResourceTest, PicturesDecodedOnFirstUseKnowTheirSizeAndDecodeTheSame) {
+    writePng("images/lazy.png", 5, 3, 4);
+    Texture* eager = Texture::createFromFile("images/lazy.png");
+    ASSERT_NE(eager, nullptr);
+    EXPECT_TRUE(eager->isDecoded());
+
+    writePng("images/good.png", 16, 16);
+    std::string good;
+    ASSERT_TRUE(eng::files::readText("images/good.png", good));
+    writeFile("images/truncated.png", good.substr(0, good.size() / 2));
+
+    Texture::setDecodeOnFirstUse(true);
+    Texture* lazy = Texture::createFromFile("images/lazy.png");
+    Texture* broken = Texture::createFromFile("images/truncated.png");
+    Texture* notPng = Texture::createFromFile("images/none.png");
+    Texture::setDecodeOnFirstUse(false);
+
+    ASSERT_NE(lazy, nullptr);
+    EXPECT_FALSE(lazy->isDecoded());
+    EXPECT_EQ(lazy->pixelsWide(), 5);
+    EXPECT_EQ(lazy->pixelsHigh(), 3);
+    EXPECT_EQ(lazy->alphaAt(4, 2), 200) << "a hit test decodes too";
+    EXPECT_TRUE(lazy->isDecoded());
+    EXPECT_EQ(lazy->pixels(), eager->pixels());
+
+    EXPECT_EQ(notPng, nullptr) << "an unreadable file still fails at once";
+    ASSERT_NE(broken, nullptr) << "the header is sound: the body is read when drawn";
+    EXPECT_EQ(broken->pixelsWide(), 16);
+    log_.clear();
+    EXPECT_TRUE(broken->pixels().empty());
+    EXPECT_TRUE(broken->pixels().empty());
+    EXPECT_EQ(broken->alphaAt(1, 1), 0);
+    EXPECT_EQ(log_.lines().size(), 1u) << "said once";
+    EXPECT_TRUE(logged({"images/truncated.png", "draws nothing"}));
+}
+
+}  // namespace
