@@ -10,7 +10,9 @@
 # compilers).
 #
 # Benchmarks are built but not run (label "bench"), nor are the browser
-# tests (label "web", they need the emscripten build).  Tests labelled
+# tests (label "web", they need the emscripten build) or the Java host's
+# (label "host": a JVM cannot load a library built with the sanitizers
+# unless their runtime is preloaded into it).  Tests labelled
 # "soak" run in a small size: 1,500 frames and 100 random plays.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,4 +41,4 @@ cmake --build "$build" -j"$jobs"
 export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export PELVAR_SOAK_FRAMES=1500 PELVAR_RANDOM_PLAYS=100
-ctest --test-dir "$build" --output-on-failure -j"$jobs" -LE '^(bench|web)$'
+ctest --test-dir "$build" --output-on-failure -j"$jobs" -LE '^(bench|web|host)$'
