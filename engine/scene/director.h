@@ -61,8 +61,10 @@ public:
     // Pixels per point; keeps eng::display in step.
     float contentScaleFactor() const;
     void setContentScaleFactor(float factor);
-    // High-resolution resources: records the wish; true when the content
-    // scale factor is 2 (the platform decides the factor).
+    // High-resolution resources: switches the mode on or off; true when the
+    // "-hd" pictures are loaded, i.e. the window draws more than
+    // display::kHighResolutionThreshold pixels per design point (the
+    // platform decides the window and the scale factor).
     bool enableRetinaDisplay(bool enabled);
     bool isRetinaDisplay() const;
 

@@ -16,7 +16,9 @@ BMFontCache& BMFontCache::instance() {
     return *cache;
 }
 
-std::shared_ptr<const BMFont> BMFontCache::font(const std::string& fntPath) {
+std::shared_ptr<const BMFont> BMFontCache::font(const std::string& requestedPath) {
+    // The high-resolution twin in that mode, cached under the file read.
+    const std::string fntPath = files::resolveResource(requestedPath);
     auto it = fonts_.find(fntPath);
     if (it != fonts_.end()) return it->second;
 
@@ -28,8 +30,10 @@ std::shared_ptr<const BMFont> BMFontCache::font(const std::string& fntPath) {
     auto font = std::make_shared<BMFont>();
     if (!parseBMFont(text, fntPath, *font)) return nullptr;
     const std::string pageFile = files::directoryOf(fntPath) + font->pagePath;
-    Texture* page = TextureCache::instance().addImage(pageFile);
+    std::string error;
+    Texture* page = TextureCache::instance().addImageAsNamed(pageFile, error);
     if (!page) {
+        log("texture %s: %s", pageFile.c_str(), error.c_str());
         log("bitmap font %s: cannot load its page %s", fntPath.c_str(), pageFile.c_str());
         return nullptr;
     }
@@ -51,7 +55,10 @@ std::shared_ptr<const BMFont> BMFontCache::font(const std::string& fntPath) {
     return font;
 }
 
-void BMFontCache::remove(const std::string& fntPath) { fonts_.erase(fntPath); }
+void BMFontCache::remove(const std::string& fntPath) {
+    fonts_.erase(fntPath);
+    if (files::resolutionScaleOf(fntPath) == 1) fonts_.erase(files::highResolutionName(fntPath));
+}
 void BMFontCache::clear() { fonts_.clear(); }
 
 AtlasFontCache& AtlasFontCache::instance() {
@@ -59,7 +66,8 @@ AtlasFontCache& AtlasFontCache::instance() {
     return *cache;
 }
 
-std::shared_ptr<const AtlasFont> AtlasFontCache::font(const std::string& plistPath) {
+std::shared_ptr<const AtlasFont> AtlasFontCache::font(const std::string& requestedPath) {
+    const std::string plistPath = files::resolveResource(requestedPath);
     auto it = fonts_.find(plistPath);
     if (it != fonts_.end()) return it->second;
     PlistValue plist;
@@ -69,8 +77,10 @@ std::shared_ptr<const AtlasFont> AtlasFontCache::font(const std::string& plistPa
     }
     auto font = std::make_shared<AtlasFont>();
     if (!parseAtlasFont(plist, plistPath, *font)) return nullptr;
-    Texture* texture = TextureCache::instance().addImage(font->texturePath);
+    std::string error;
+    Texture* texture = TextureCache::instance().addImageAsNamed(font->texturePath, error);
     if (!texture) {
+        log("texture %s: %s", font->texturePath.c_str(), error.c_str());
         log("label atlas %s: cannot load its texture %s", plistPath.c_str(), font->texturePath.c_str());
         return nullptr;
     }
@@ -89,7 +99,10 @@ std::shared_ptr<const AtlasFont> AtlasFontCache::font(const std::string& plistPa
     return font;
 }
 
-void AtlasFontCache::remove(const std::string& plistPath) { fonts_.erase(plistPath); }
+void AtlasFontCache::remove(const std::string& plistPath) {
+    fonts_.erase(plistPath);
+    if (files::resolutionScaleOf(plistPath) == 1) fonts_.erase(files::highResolutionName(plistPath));
+}
 void AtlasFontCache::clear() { fonts_.clear(); }
 
 }  // namespace eng

@@ -195,8 +195,8 @@ std::uint32_t GlRenderer::textureFor(const Texture* texture) {
     if (w > maxTextureSide_ || ht > maxTextureSide_) {
         // The GPU would refuse it and sample black; leave its quads out and
         // say so once.
-        if (tooLarge_.insert(texture->name()).second)
-            log("GlRenderer: texture %s is %dx%d, larger than this GPU's %d; not drawn", texture->name().c_str(), w, ht,
+        if (tooLarge_.insert(texture->file()).second)
+            log("GlRenderer: texture %s is %dx%d, larger than this GPU's %d; not drawn", texture->file().c_str(), w, ht,
                 maxTextureSide_);
         return 0;
     }
