@@ -23,11 +23,12 @@ struct ShotRun {
     std::string tool;    // the tool's name, for messages
     std::string outDir;  // where the PNGs go
     int width = 960, height = 640;
-    // "-WxH.png": every picture's name ends so.
+    float scale = 1;  // content scale factor (the size argument's third number)
+    // "-WxH.png" ("-WxHxS.png" at a scale factor S): every picture's name ends so.
     std::string suffix() const;
 };
 
-// TOOL OUT_DIR [WIDTHxHEIGHT]; false (after a usage line) when malformed.
+// TOOL OUT_DIR [WIDTHxHEIGHT[xSCALE]]; false (after a usage line) when malformed.
 bool parseArgs(int argc, char** argv, const char* tool, ShotRun& run);
 
 // Runs `app` offscreen for `frames` frames on a fresh temporary settings
