@@ -1084,10 +1084,12 @@ def p_pause_back(w, h, side):
         for y in range(0, h, 32):  # stripes of a period that divides 640
             cv.rect((0, y, w, y + 14), fill=(255, 236, 206, 240))
     else:
+        # No edge of its own: the overlay repeats this part to the right on
+        # wide windows, and an edge line would show at every joint.  The
+        # colour change and the triangle mark the border with the left part.
         cv.rect((0, 0, w, h), fill=(255, 180, 100, 245))
         for y in range(0, h, 32):
             cv.rect((0, y, w, y + 14), fill=(255, 170, 88, 245))
-        cv.rect((0, 0, 6, h), fill=(220, 120, 50, 255))
     return cv.done()
 
 
