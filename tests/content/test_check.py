@@ -341,6 +341,19 @@ class HighResolution(Fixture):
                     self.rewrite(rel, change)
                 self.assertEqual(self.run_check(make=False), (1, [report]))
 
+    def test_each_set_lists_its_pictures_and_the_shared_files(self):
+        import sets
+        make_twins(self.content)
+        hd, low = sets.files_of_set(self.content, "hd"), sets.files_of_set(self.content, "1x")
+        self.assertIn("images/ui/back-hd.png", hd)
+        self.assertNotIn("images/ui/back.png", hd)
+        self.assertIn("images/ui/back.png", low)
+        self.assertNotIn("images/ui/back-hd.png", low)
+        for shared in ("sound/click.ogg",):
+            self.assertIn(shared, hd)
+            self.assertIn(shared, low)
+        self.assertEqual(len(hd), len(low))
+
     def test_complete_twins_pass(self):
         self.add_fonts()
         self.assertEqual(self.run_check(), (0, []))
