@@ -126,8 +126,25 @@ Texture* TextureCache::addImage(const std::string& path) {
 Texture* TextureCache::addImage(const std::string& path, std::string& error) {
     // Cached under the file actually loaded: a window that crosses into the
     // high-resolution set loads the twins afresh rather than reusing a 1x
-    // texture under the twin's sizes.
+    // texture under the twin's sizes.  Crossing also lets go of the other
+    // set's textures that nothing uses any more, so one set is in memory.
+    const int scale = display::useHighResolution() ? files::kHighResolutionScale : 1;
+    if (scale != setScale_) {
+        if (setScale_ != 0) removeUnusedTexturesOtherThan(scale);
+        setScale_ = scale;
+    }
     return addImageAsNamed(files::resolveResource(cacheKey(path)), error);
+}
+
+void TextureCache::removeUnusedTexturesOtherThan(int scale) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        Texture* t = it->second.get();
+        if (t->resolutionScale() != scale && t->referenceCount() == 1) {
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 Texture* TextureCache::addImageAsNamed(const std::string& path, std::string& error) {

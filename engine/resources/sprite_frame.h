@@ -78,7 +78,10 @@ public:
     static std::string cacheKey(const std::string& path);
 
 private:
+    void removeUnusedTexturesOtherThan(int scale);
+
     std::map<std::string, RefPtr<Texture>> textures_;
+    int setScale_ = 0;  // the picture set of the last addImage (0: none yet)
 };
 
 class SpriteFrameCache {

@@ -191,4 +191,22 @@ TEST_F(HighResolution, TexturesAreCachedUnderTheFileLoadedAndRemovedWithTheirTwi
     EXPECT_EQ(cache.count(), 0u);
 }
 
+TEST_F(HighResolution, CrossingIntoTheOtherSetLetsGoOfUnusedTexturesOfTheOld) {
+    writePair("images/kept.png", 4, 4);
+    writePair("images/dropped.png", 4, 4);
+    writePair("images/next.png", 4, 4);
+    auto& cache = eng::TextureCache::instance();
+    window(Size(960, 640), 1);
+    eng::RefPtr<eng::Texture> kept(cache.addImage("images/kept.png"));  // still on screen
+    cache.addImage("images/dropped.png");                               // only the cache holds it
+    eng::AutoreleasePool::instance().drain();                           // the frame ends
+    window(Size(1920, 1080), 1);
+    eng::Texture* next = cache.addImage("images/next.png");
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->resolutionScale(), 2);
+    EXPECT_EQ(cache.count(), 2u) << "the unused 1x texture went, the one in use stayed";
+    EXPECT_EQ(cache.textureForKey("images/dropped.png"), nullptr);
+    EXPECT_EQ(kept->file(), "images/kept.png");
+}
+
 }  // namespace
