@@ -133,7 +133,13 @@ Texture* TextureCache::addImage(const std::string& path, std::string& error) {
         if (setScale_ != 0) removeUnusedTexturesOtherThan(scale);
         setScale_ = scale;
     }
-    return addImageAsNamed(files::resolveResource(cacheKey(path)), error);
+    const std::string key = cacheKey(path);
+    if (scale != 1 && files::resolutionScaleOf(key) == 1) {
+        // A twin already loaded needs no look at the disk.
+        auto twin = textures_.find(files::highResolutionName(key));
+        if (twin != textures_.end()) return twin->second.get();
+    }
+    return addImageAsNamed(files::resolveResource(key), error);
 }
 
 void TextureCache::removeUnusedTexturesOtherThan(int scale) {
