@@ -25,11 +25,15 @@ def clean(im):
 
 # A palette picture replaces the RGBA one only when no pixel moves visibly:
 # measured on premultiplied colour (what the renderer blends), at most
-# QUANT_MEAN on average and QUANT_P999 levels of 255 for all but one pixel
-# in a thousand.  Flat-colour art passes; soft gradients and photos of
-# emoji that need more than 256 colours stay RGBA.
+# QUANT_MEAN on average, QUANT_P999 levels of 255 for all but one pixel in a
+# thousand, and no more than QUANT_OUTLIERS pixels off by over
+# QUANT_OUTLIER (a few stray pixels of a missing colour show as specks).
+# Flat-colour art passes; soft gradients and emoji that need more than 256
+# colours stay RGBA.
 QUANT_MEAN = 0.5
 QUANT_P999 = 16
+QUANT_OUTLIER = 64
+QUANT_OUTLIERS = 4
 
 
 def _quantised(im):
@@ -49,7 +53,8 @@ def _quantised(im):
         if seen >= n * 0.999:
             p999 = i
             break
-    return q if mean <= QUANT_MEAN and p999 <= QUANT_P999 else None
+    outliers = sum(hist[QUANT_OUTLIER + 1:])
+    return q if mean <= QUANT_MEAN and p999 <= QUANT_P999 and outliers <= QUANT_OUTLIERS else None
 
 
 def png_bytes(im, quantise=False):
