@@ -87,24 +87,24 @@ bool SpriteFrame::init(Texture* texture, Rect rectInPixels, bool rotated, Vec2 o
 
 // Points from the frame's own texture pixels: a frame of a high-resolution
 // sheet has twice the pixels of its 1x frame and the same size in points.
-float SpriteFrame::pointsPerPixel() const {
+float SpriteFrame::pixelsPerPoint() const {
     const float ppp = texture_ ? texture_->pixelsPerPoint() : display::contentScaleFactor();
-    return ppp > 0 ? 1.0f / ppp : 1.0f;
+    return ppp > 0 ? ppp : 1.0f;
 }
 
 Rect SpriteFrame::rect() const {
-    const float k = pointsPerPixel();
-    return Rect(rect_.origin.x * k, rect_.origin.y * k, rect_.size.width * k, rect_.size.height * k);
+    const float f = pixelsPerPoint();
+    return Rect(rect_.origin.x / f, rect_.origin.y / f, rect_.size.width / f, rect_.size.height / f);
 }
 
 Vec2 SpriteFrame::offset() const {
-    const float k = pointsPerPixel();
-    return Vec2(offset_.x * k, offset_.y * k);
+    const float f = pixelsPerPoint();
+    return Vec2(offset_.x / f, offset_.y / f);
 }
 
 Size SpriteFrame::originalSize() const {
-    const float k = pointsPerPixel();
-    return Size(original_.width * k, original_.height * k);
+    const float f = pixelsPerPoint();
+    return Size(original_.width / f, original_.height / f);
 }
 
 // ---------------------------------------------------------------- TextureCache

@@ -42,7 +42,7 @@ public:
               Size originalSizeInPixels, std::string name);
 
 private:
-    float pointsPerPixel() const;
+    float pixelsPerPoint() const;
 
     RefPtr<Texture> texture_;
     Rect rect_;
