@@ -144,8 +144,12 @@ TEST_F(GlRendererTest, TilesJoinWithoutASeamAtFractionalPlacesAndScales) {
         const Pixel p = h.at(x, 24);
         EXPECT_GT(p.r + p.g + p.b, 200) << "background shows at " << x << " " << p;
         const float local = std::fmod(static_cast<float>(x) + 0.5f - x0, w);
-        if (local > w * 0.6f) EXPECT_LE(p.r, 3) << "the right edge wraps to the left one at " << x << " " << p;
-        if (local < w * 0.4f) EXPECT_LE(p.b, 3) << "the left edge wraps to the right one at " << x << " " << p;
+        if (local > w * 0.6f) {
+            EXPECT_LE(p.r, 3) << "the right edge wraps to the left one at " << x << " " << p;
+        }
+        if (local < w * 0.4f) {
+            EXPECT_LE(p.b, 3) << "the left edge wraps to the right one at " << x << " " << p;
+        }
     }
 }
 
