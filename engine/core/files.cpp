@@ -1,5 +1,7 @@
 #include "engine/core/files.h"
 
+#include "engine/core/display.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -109,6 +111,42 @@ bool readUserText(const std::string& path, std::string& out) { return readRegula
 std::string directoryOf(const std::string& path) {
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+namespace {
+constexpr const char kHighResolutionSuffix[] = "-hd";
+
+// Where the extension starts (path.size() when there is none).
+std::size_t extensionAt(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    return dot == std::string::npos || dot <= nameStart ? path.size() : dot;
+}
+}  // namespace
+
+std::string highResolutionName(const std::string& path) {
+    const std::size_t ext = extensionAt(path);
+    return path.substr(0, ext) + kHighResolutionSuffix + path.substr(ext);
+}
+
+int resolutionScaleOf(const std::string& path) {
+    const std::size_t ext = extensionAt(path);
+    const std::size_t n = sizeof kHighResolutionSuffix - 1;
+    return ext >= n && path.compare(ext - n, n, kHighResolutionSuffix) == 0 ? kHighResolutionScale : 1;
+}
+
+std::string oneXName(const std::string& path) {
+    if (resolutionScaleOf(path) == 1) return path;
+    const std::size_t ext = extensionAt(path);
+    const std::size_t n = sizeof kHighResolutionSuffix - 1;
+    return path.substr(0, ext - n) + path.substr(ext);
+}
+
+std::string resolveResource(const std::string& path) {
+    if (path.empty() || !display::useHighResolution() || resolutionScaleOf(path) != 1) return path;
+    std::string twin = highResolutionName(path);
+    return exists(twin) ? twin : path;
 }
 
 }  // namespace eng::files

@@ -38,6 +38,8 @@ std::string localizedPath(const std::string& path) {
     return localizedPath(path, [](const std::string& p) { return files::exists(p); });
 }
 
+std::string resourcePath(const std::string& path) { return files::resolveResource(localizedPath(path)); }
+
 void setPreferredLanguage(const std::string& code) { preferred() = code; }
 const std::string& preferredLanguage() { return preferred(); }
 

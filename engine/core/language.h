@@ -28,6 +28,13 @@ std::string variantName(const std::string& path, const std::string& code);
 std::string localizedPath(const std::string& path);
 std::string localizedPath(const std::string& path, const std::function<bool(const std::string&)>& exists);
 
+// Both lookup steps in order: the language step, then the high-resolution
+// step on whichever file it chose (files::resolveResource), so English in
+// the high-resolution mode reads "name-en-hd.ext", falling back to
+// "name-en.ext", then to "name-hd.ext" or "name.ext" when there is no
+// English twin.
+std::string resourcePath(const std::string& path);
+
 // The system's preferred language as a lower-case ISO 639 code ("en", "zh"),
 // "" when unknown.  Platforms set it at start-up.
 void setPreferredLanguage(const std::string& code);

@@ -40,7 +40,11 @@ void RecordingRenderer::submit(const DrawQuad& quad) {
     if (newCall) ++drawCalls_;
     RecordedQuad r;
     r.quad = quad;
-    if (quad.texture) r.textureName = quad.texture->name();
+    if (quad.texture) {
+        r.textureName = quad.texture->name();
+        r.textureFile = quad.texture->file();
+        r.resolutionScale = quad.texture->resolutionScale();
+    }
     current_.push_back(std::move(r));
 }
 

@@ -14,7 +14,12 @@ namespace eng {
 
 struct RecordedQuad {
     DrawQuad quad;
-    std::string textureName;  // "" for colour quads
+    // The picture as the game names it: Texture::name(), the 1x file's name
+    // in either set, so a test finds a picture by one name ("" for colour quads).
+    std::string textureName;
+    // The file drawn (Texture::file()): the 1x file or its "-hd" twin.
+    std::string textureFile;
+    int resolutionScale = 1;  // the texture's pixels per design pixel
     // Axis-aligned bounds of the quad in world points.
     Rect bounds() const;
     // Centre of the bounds.

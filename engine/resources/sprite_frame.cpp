@@ -11,8 +11,6 @@
 namespace eng {
 namespace {
 
-float toPoints(float pixels) { return pixels / display::contentScaleFactor(); }
-
 bool finite(const Rect& r) {
     return std::isfinite(r.origin.x) && std::isfinite(r.origin.y) && std::isfinite(r.size.width) &&
            std::isfinite(r.size.height);
@@ -76,7 +74,7 @@ bool SpriteFrame::init(Texture* texture, Rect rectInPixels, bool rotated, Vec2 o
         log("sprite frame %s: rectangle {{%g,%g},{%g,%g}} lies outside texture %s (%dx%d)", name.c_str(),
             static_cast<double>(rectInPixels.origin.x), static_cast<double>(rectInPixels.origin.y),
             static_cast<double>(rectInPixels.size.width), static_cast<double>(rectInPixels.size.height),
-            texture->name().c_str(), texture->pixelsWide(), texture->pixelsHigh());
+            texture->file().c_str(), texture->pixelsWide(), texture->pixelsHigh());
         return false;
     }
     texture_.reset(texture);
@@ -88,14 +86,27 @@ bool SpriteFrame::init(Texture* texture, Rect rectInPixels, bool rotated, Vec2 o
     return true;
 }
 
-Rect SpriteFrame::rect() const {
-    return Rect(toPoints(rect_.origin.x), toPoints(rect_.origin.y), toPoints(rect_.size.width),
-                toPoints(rect_.size.height));
+// Points from the frame's own texture pixels: a frame of a high-resolution
+// sheet has twice the pixels of its 1x frame and the same size in points.
+float SpriteFrame::pixelsPerPoint() const {
+    const float ppp = texture_ ? texture_->pixelsPerPoint() : display::contentScaleFactor();
+    return ppp > 0 ? ppp : 1.0f;
 }
 
-Vec2 SpriteFrame::offset() const { return Vec2(toPoints(offset_.x), toPoints(offset_.y)); }
+Rect SpriteFrame::rect() const {
+    const float f = pixelsPerPoint();
+    return Rect(rect_.origin.x / f, rect_.origin.y / f, rect_.size.width / f, rect_.size.height / f);
+}
 
-Size SpriteFrame::originalSize() const { return Size(toPoints(original_.width), toPoints(original_.height)); }
+Vec2 SpriteFrame::offset() const {
+    const float f = pixelsPerPoint();
+    return Vec2(offset_.x / f, offset_.y / f);
+}
+
+Size SpriteFrame::originalSize() const {
+    const float f = pixelsPerPoint();
+    return Size(original_.width / f, original_.height / f);
+}
 
 // ---------------------------------------------------------------- TextureCache
 
@@ -114,20 +125,59 @@ Texture* TextureCache::addImage(const std::string& path) {
 }
 
 Texture* TextureCache::addImage(const std::string& path, std::string& error) {
-    error.clear();
+    // Cached under the file actually loaded: a window that crosses into the
+    // high-resolution set loads the twins afresh rather than reusing a 1x
+    // texture under the twin's sizes.  Crossing also lets go of the other
+    // set's textures that nothing uses any more, so one set is in memory.
+    const int scale = display::useHighResolution() ? files::kHighResolutionScale : 1;
+    if (scale != setScale_) {
+        if (setScale_ != 0) removeUnusedTexturesOtherThan(scale);
+        setScale_ = scale;
+    }
+    // The language step comes first, the high-resolution step then picks
+    // the twin of whichever file that chose ("name-en.png" -> "name-en-hd.png").
     const std::string key = cacheKey(language::localizedPath(path));
-    if (Texture* t = textureForKey(key)) return t;
+    if (scale != 1 && files::resolutionScaleOf(key) == 1) {
+        // A twin already loaded needs no look at the disk.
+        auto twin = textures_.find(files::highResolutionName(key));
+        if (twin != textures_.end()) return twin->second.get();
+    }
+    return addImageAsNamed(files::resolveResource(key), error);
+}
+
+void TextureCache::removeUnusedTexturesOtherThan(int scale) {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        Texture* t = it->second.get();
+        if (t->resolutionScale() != scale && t->referenceCount() == 1) {
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+Texture* TextureCache::addImageAsNamed(const std::string& path, std::string& error) {
+    error.clear();
+    const std::string key = cacheKey(path);
+    auto it = textures_.find(key);
+    if (it != textures_.end()) return it->second.get();
     Texture* t = Texture::createFromFile(key, error);
     if (t) textures_[key] = t;
     return t;
 }
 
 Texture* TextureCache::textureForKey(const std::string& path) const {
-    auto it = textures_.find(cacheKey(path));
+    const std::string key = cacheKey(path);
+    auto it = textures_.find(files::resolveResource(key));
+    if (it == textures_.end()) it = textures_.find(key);
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
-void TextureCache::removeTextureForKey(const std::string& path) { textures_.erase(cacheKey(path)); }
+void TextureCache::removeTextureForKey(const std::string& path) {
+    const std::string key = cacheKey(path);
+    textures_.erase(key);
+    if (files::resolutionScaleOf(key) == 1) textures_.erase(files::highResolutionName(key));
+}
 
 std::string TextureCache::cacheKey(const std::string& path) {
     // "images/test/1/./map.png", "images//test/1/map.png" and
@@ -167,7 +217,10 @@ SpriteFrameCache& SpriteFrameCache::instance() {
     return *cache;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
+bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& requestedPath) {
+    // The high-resolution sheet when the display wants it: the same frame
+    // names, rectangles in its own (doubled) pixels, its own texture.
+    const std::string plistPath = files::resolveResource(requestedPath);
     PlistValue root;
     if (!readPlistFile(plistPath, root)) return false;  // the reader logged the file
     const PlistValue* frames = root.find("frames");
@@ -188,8 +241,9 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
         if (!name.empty()) texturePath = name.front() == '/' ? name : files::directoryOf(plistPath) + name;
     }
 
+    // The texture the sheet names, as named: its rectangles are in its pixels.
     std::string error;
-    Texture* texture = TextureCache::instance().addImage(texturePath, error);
+    Texture* texture = TextureCache::instance().addImageAsNamed(texturePath, error);
     if (!texture) {
         log("sprite sheet %s: texture %s %s; no frames added", plistPath.c_str(), texturePath.c_str(),
             error.c_str());
@@ -226,7 +280,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {
         frames_[name] = frame;
         added.push_back(name);
     }
-    sheetFrames_[plistPath] = std::move(added);
+    sheetFrames_[requestedPath] = std::move(added);
     return true;
 }
 

@@ -33,7 +33,7 @@ public:
     Size originalSizeInPixels() const { return original_; }
     const std::string& name() const { return name_; }
 
-    // The same in points (pixels / content scale factor).
+    // The same in points (pixels / the texture's pixels per point).
     Rect rect() const;
     Vec2 offset() const;
     Size originalSize() const;
@@ -42,6 +42,8 @@ public:
               Size originalSizeInPixels, std::string name);
 
 private:
+    float pixelsPerPoint() const;
+
     RefPtr<Texture> texture_;
     Rect rect_;
     bool rotated_ = false;
@@ -54,11 +56,20 @@ class TextureCache {
 public:
     static TextureCache& instance();
     // Loads (once) and returns the texture of a PNG under the content root;
-    // nullptr with a log line naming the file when it cannot be read.
+    // nullptr with a log line naming the file when it cannot be read.  In
+    // the high-resolution mode the picture's "-hd" twin is loaded when it
+    // exists (files::resolveResource); the texture is cached under the file
+    // loaded.
     Texture* addImage(const std::string& path);
     // The same without the log line; `error` says why on failure.
     Texture* addImage(const std::string& path, std::string& error);
+    // Loads exactly the file named, never its twin: the texture that a sheet
+    // or font description names, whose rectangles are in that file's pixels.
+    Texture* addImageAsNamed(const std::string& path, std::string& error);
+    // The texture addImage would give for the path, if loaded (else the one
+    // cached under the name as it stands).
     Texture* textureForKey(const std::string& path) const;
+    // Drops the picture and its twin.
     void removeTextureForKey(const std::string& path);
     void removeAllTextures();
     std::size_t count() const { return textures_.size(); }
@@ -67,14 +78,19 @@ public:
     static std::string cacheKey(const std::string& path);
 
 private:
+    void removeUnusedTexturesOtherThan(int scale);
+
     std::map<std::string, RefPtr<Texture>> textures_;
+    int setScale_ = 0;  // the picture set of the last addImage (0: none yet)
 };
 
 class SpriteFrameCache {
 public:
     static SpriteFrameCache& instance();
-    // Adds every frame of a sheet (.plist + its texture).  False, with a log
-    // line naming the file, when the sheet or its texture cannot be read.
+    // Adds every frame of a sheet (.plist + its texture), from the sheet's
+    // high-resolution twin in that mode (files::resolveResource).  False,
+    // with a log line naming the file, when the sheet or its texture cannot
+    // be read.
     bool addSpriteFramesWithFile(const std::string& plistPath);
     // Removes the frames that the sheet lists (frames of the same name added
     // later by another sheet are removed too: names are the key).

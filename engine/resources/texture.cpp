@@ -87,8 +87,10 @@ Texture* Texture::createFromFile(const std::string& path, std::string& error) {
         }
         t->w_ = w;
         t->h_ = h;
-        t->name_ = path;
         t->encoded_ = std::move(bytes);
+        t->setResolutionScale(files::resolutionScaleOf(path));
+        t->file_ = path;
+        t->name_ = files::oneXName(path);
         return t;
     }
     // Always four channels: grey, palette and RGB pictures are expanded, so
@@ -102,7 +104,13 @@ Texture* Texture::createFromFile(const std::string& path, std::string& error) {
     std::vector<std::uint8_t> rgba(px, px + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
     stbi_image_free(px);
     Texture* t = createWithRGBA(w, h, std::move(rgba), path);
-    if (!t) error = "cannot keep the decoded pixels";
+    if (!t) {
+        error = "cannot keep the decoded pixels";
+        return nullptr;
+    }
+    t->setResolutionScale(files::resolutionScaleOf(path));
+    t->file_ = path;
+    t->name_ = files::oneXName(path);
     return t;
 }
 
@@ -150,8 +158,10 @@ Texture::~Texture() {
 
 void Texture::setReleaseHook(ReleaseHook hook) { releaseHook() = std::move(hook); }
 
+float Texture::pixelsPerPoint() const { return static_cast<float>(scale_) * display::contentScaleFactor(); }
+
 Size Texture::contentSize() const {
-    const float f = display::contentScaleFactor();
+    const float f = pixelsPerPoint();
     return {static_cast<float>(w_) / f, static_cast<float>(h_) / f};
 }
 

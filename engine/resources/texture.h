@@ -21,7 +21,9 @@ public:
     // Takes straight (not premultiplied) RGBA8 rows, top row first.
     static Texture* createWithRGBA(int pixelsWide, int pixelsHigh, std::vector<std::uint8_t> rgba,
                                    std::string name);
-    // Decodes a PNG file under the content root; nullptr (with a log line) on failure.
+    // Decodes a PNG file under the content root; nullptr (with a log line) on
+    // failure.  A high-resolution twin ("name-hd.png") knows it holds twice
+    // the pixels per point.
     static Texture* createFromFile(const std::string& path);
     // The same without the log line: on failure `error` says why (for a
     // caller that reports the failure in its own words).
@@ -31,9 +33,21 @@ public:
 
     int pixelsWide() const { return w_; }
     int pixelsHigh() const { return h_; }
-    // Size in points: pixels / content scale factor.
+    // Pixels of the picture per design pixel: 1 for the 1x set, 2 for a
+    // high-resolution twin.
+    int resolutionScale() const { return scale_; }
+    void setResolutionScale(int scale) { scale_ = scale > 0 ? scale : 1; }
+    // Texture pixels per point: the resolution scale times the content scale
+    // factor.  Every size in points of a frame, label or sprite divides by
+    // this, so both sets give the same sizes.
+    float pixelsPerPoint() const;
+    // Size in points: pixels / pixelsPerPoint().
     Size contentSize() const;
+    // The picture as the game names it: the 1x file's name for either set,
+    // so game code and tests know a picture by one name.
     const std::string& name() const { return name_; }
+    // The file the pixels came from: the 1x file or its "-hd" twin.
+    const std::string& file() const { return file_.empty() ? name_ : file_; }
     // Decodes a picture loaded lazily (see setDecodeOnFirstUse) on the first
     // call; empty when that decode fails (logged once).
     const std::vector<std::uint8_t>& pixels() const;
@@ -61,10 +75,12 @@ private:
     bool decode() const;
 
     int w_ = 0, h_ = 0;
+    int scale_ = 1;
     mutable std::vector<std::uint8_t> rgba_;
     // The file's bytes while the pixels wait to be decoded.
     mutable std::vector<std::uint8_t> encoded_;
     std::string name_;
+    std::string file_;
 };
 
 }  // namespace eng

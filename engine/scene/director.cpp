@@ -118,10 +118,11 @@ void Director::resize(Size points, float factor) {
 
 bool Director::enableRetinaDisplay(bool enabled) {
     retina_ = enabled;
+    display::setHighResolutionEnabled(enabled);
     return isRetinaDisplay();
 }
 
-bool Director::isRetinaDisplay() const { return retina_ && display::contentScaleFactor() == 2.0f; }
+bool Director::isRetinaDisplay() const { return retina_ && display::useHighResolution(); }
 
 // --- frame loop ----------------------------------------------------------------------------
 
@@ -205,6 +206,7 @@ void Director::reset() {
     animating_ = true;
     ended_ = false;
     retina_ = false;
+    display::setHighResolutionEnabled(false);
     nextDeltaZero_ = false;
     frames_ = 0;
     totalTime_ = 0;

@@ -73,8 +73,10 @@ public:
     // renderer takes the size from the next frame.  Nothing happens when
     // neither changes; a size or factor that is not positive is ignored.
     void resize(Size points, float contentScaleFactor);
-    // High-resolution resources: records the wish; true when the content
-    // scale factor is 2 (the platform decides the factor).
+    // High-resolution resources: switches the mode on or off; true when the
+    // "-hd" pictures are loaded, i.e. the window draws more than
+    // display::kHighResolutionThreshold pixels per design point (the
+    // platform decides the window and the scale factor).
     bool enableRetinaDisplay(bool enabled);
     bool isRetinaDisplay() const;
 

@@ -88,13 +88,13 @@ bool Sprite::initWithTexture(Texture* texture) {
 
 bool Sprite::initWithTexture(Texture* texture, const Rect& rectInPoints) {
     if (!texture) return false;
-    const float f = display::contentScaleFactor();
+    const float f = texture->pixelsPerPoint();
     Rect px(rectInPoints.origin.x * f, rectInPoints.origin.y * f, rectInPoints.size.width * f,
             rectInPoints.size.height * f);
     if (px.minX() < 0 || px.minY() < 0 || px.size.width <= 0 || px.size.height <= 0 ||
         px.maxX() > static_cast<float>(texture->pixelsWide()) + 0.5f ||
         px.maxY() > static_cast<float>(texture->pixelsHigh()) + 0.5f) {
-        log("Sprite: rectangle outside texture %s", texture->name().c_str());
+        log("Sprite: rectangle outside texture %s", texture->file().c_str());
         return false;
     }
     return initWithSpriteFrame(SpriteFrame::create(texture, px, false, Vec2(), px.size));

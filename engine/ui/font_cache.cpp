@@ -18,8 +18,10 @@ BMFontCache& BMFontCache::instance() {
 }
 
 std::shared_ptr<const BMFont> BMFontCache::font(const std::string& requestedPath) {
-    // The chosen language's font, when the content has one; it names its own page.
-    const std::string fntPath = language::localizedPath(requestedPath);
+    // The chosen language's font when the content has one, then its
+    // high-resolution twin in that mode; each names its own page, and the
+    // font is cached under the file read.
+    const std::string fntPath = language::resourcePath(requestedPath);
     auto it = fonts_.find(fntPath);
     if (it != fonts_.end()) return it->second;
 
@@ -31,8 +33,10 @@ std::shared_ptr<const BMFont> BMFontCache::font(const std::string& requestedPath
     auto font = std::make_shared<BMFont>();
     if (!parseBMFont(text, fntPath, *font)) return nullptr;
     const std::string pageFile = files::directoryOf(fntPath) + font->pagePath;
-    Texture* page = TextureCache::instance().addImage(pageFile);
+    std::string error;
+    Texture* page = TextureCache::instance().addImageAsNamed(pageFile, error);
     if (!page) {
+        log("texture %s: %s", pageFile.c_str(), error.c_str());
         log("bitmap font %s: cannot load its page %s", fntPath.c_str(), pageFile.c_str());
         return nullptr;
     }
@@ -54,7 +58,10 @@ std::shared_ptr<const BMFont> BMFontCache::font(const std::string& requestedPath
     return font;
 }
 
-void BMFontCache::remove(const std::string& fntPath) { fonts_.erase(fntPath); }
+void BMFontCache::remove(const std::string& fntPath) {
+    fonts_.erase(fntPath);
+    if (files::resolutionScaleOf(fntPath) == 1) fonts_.erase(files::highResolutionName(fntPath));
+}
 void BMFontCache::clear() { fonts_.clear(); }
 
 AtlasFontCache& AtlasFontCache::instance() {
@@ -63,7 +70,7 @@ AtlasFontCache& AtlasFontCache::instance() {
 }
 
 std::shared_ptr<const AtlasFont> AtlasFontCache::font(const std::string& requestedPath) {
-    const std::string plistPath = language::localizedPath(requestedPath);
+    const std::string plistPath = language::resourcePath(requestedPath);
     auto it = fonts_.find(plistPath);
     if (it != fonts_.end()) return it->second;
     PlistValue plist;
@@ -73,8 +80,10 @@ std::shared_ptr<const AtlasFont> AtlasFontCache::font(const std::string& request
     }
     auto font = std::make_shared<AtlasFont>();
     if (!parseAtlasFont(plist, plistPath, *font)) return nullptr;
-    Texture* texture = TextureCache::instance().addImage(font->texturePath);
+    std::string error;
+    Texture* texture = TextureCache::instance().addImageAsNamed(font->texturePath, error);
     if (!texture) {
+        log("texture %s: %s", font->texturePath.c_str(), error.c_str());
         log("label atlas %s: cannot load its texture %s", plistPath.c_str(), font->texturePath.c_str());
         return nullptr;
     }
@@ -93,7 +102,10 @@ std::shared_ptr<const AtlasFont> AtlasFontCache::font(const std::string& request
     return font;
 }
 
-void AtlasFontCache::remove(const std::string& plistPath) { fonts_.erase(plistPath); }
+void AtlasFontCache::remove(const std::string& plistPath) {
+    fonts_.erase(plistPath);
+    if (files::resolutionScaleOf(plistPath) == 1) fonts_.erase(files::highResolutionName(plistPath));
+}
 void AtlasFontCache::clear() { fonts_.clear(); }
 
 }  // namespace eng

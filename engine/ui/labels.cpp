@@ -8,8 +8,10 @@
 namespace eng {
 namespace {
 
-float pointsPerPixel() {
-    const float f = display::contentScaleFactor();
+// Points per pixel of the font's own picture: a high-resolution font has
+// every cell, glyph and metric doubled and lays text out at the same size.
+float pointsPerPixel(const Texture* texture) {
+    const float f = texture ? texture->pixelsPerPoint() : display::contentScaleFactor();
     return f > 0 ? 1.0f / f : 1.0f;
 }
 
@@ -55,7 +57,7 @@ void LabelAtlas::relayout() {
         log("label atlas %s: \"%s\" not in the atlas, skipped (text \"%s\")", font_->path.c_str(),
             joined(l.missing).c_str(), text_.c_str());
     }
-    const float k = pointsPerPixel();
+    const float k = pointsPerPixel(font_->texture.get());
     const float w = static_cast<float>(font_->itemWidth) * k;
     const float h = static_cast<float>(font_->itemHeight) * k;
     quads_.clear();
@@ -106,7 +108,7 @@ void LabelBMFont::relayout() {
         log("bitmap font %s: \"%s\" missing, skipped (text \"%s\")", font_->path.c_str(),
             joined(layout_.missing).c_str(), text_.c_str());
     }
-    const float k = pointsPerPixel();
+    const float k = pointsPerPixel(font_->page.get());
     quads_.clear();
     quads_.reserve(layout_.glyphs.size());
     const Texture& tex = *font_->page;

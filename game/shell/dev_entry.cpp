@@ -60,6 +60,8 @@ StageEntryApp::StageEntryApp(StageEntryOptions options) : options_(std::move(opt
 StageEntryApp::~StageEntryApp() = default;
 
 bool StageEntryApp::applicationDidFinishLaunching() {
+    // The pictures the app would load at this window: the same resolution mode.
+    eng::Director::instance().enableRetinaDisplay(true);
     if (options_.autoplay) {
         if (options_.route.empty()) {
             eng::log("autoplay: no route for stage %d-%d", options_.big, options_.small);

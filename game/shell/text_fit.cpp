@@ -1,5 +1,6 @@
 #include "game/shell/text_fit.h"
 
+#include "engine/resources/texture.h"
 #include "engine/ui/bmfont.h"
 #include "engine/ui/text_wrap.h"
 #include "game/progress/tables/text_language.h"
@@ -27,5 +28,8 @@ std::string fitText(TextBox box, const std::string& text) {
     const TextBoxSize size = textBoxSize(box);
     auto font = eng::BMFontCache::instance().font(size.font);
     if (!font) return text;
-    return eng::wrapBMFontText(*font, text, size.width);
+    // The widths are of the 1x font; a high-resolution font counts its
+    // pixels per design point for each of them and breaks at the same spaces.
+    const int scale = font->page ? font->page->resolutionScale() : 1;
+    return eng::wrapBMFontText(*font, text, size.width * static_cast<float>(scale));
 }

@@ -62,6 +62,62 @@ class Scanner(unittest.TestCase):
         self.assertEqual(sources.non_ascii_characters(lits), set("晃：好…"))
 
 
+def doubled(text):
+    """Every number of a sheet, atlas or font description doubled."""
+    return re.sub(r"-?\d+", lambda m: str(int(m.group(0)) * 2), text)
+
+
+def make_twins(content):
+    """Writes the high-resolution twin of every 1x file that has none, as
+    the content tool would: pictures twice the size, descriptions with
+    every number doubled and their texture names turned into the twin's."""
+    files = []
+    for folder, _, names in os.walk(content):
+        files += [os.path.join(folder, n) for n in names]
+    for path in sorted(files):
+        rel = os.path.relpath(path, content).replace(os.sep, "/")
+        twin = os.path.join(content, check.hd_name(rel))
+        if check.is_hd(rel) or os.path.exists(twin) or rel.endswith(".ogg"):
+            continue
+        if rel.endswith(".png"):
+            info = check.png_info(path)
+            if info:
+                with open(twin, "wb") as fh:
+                    fh.write(tinypng.png(info[0] * 2, info[1] * 2))
+        elif rel.endswith(".plist"):
+            with open(path, "rb") as fh:
+                data = plistlib.load(fh)
+            if "frames" in data:
+                for f in data["frames"].values():
+                    for k, v in f.items():
+                        if isinstance(v, str):
+                            f[k] = doubled(v)
+                meta = data.setdefault("metadata", {})
+                meta["textureFileName"] = check.hd_name(meta.get("textureFileName", os.path.basename(rel)[:-6] + ".png"))
+            elif "itemWidth" in data:
+                data["itemWidth"] *= 2
+                data["itemHeight"] *= 2
+                data["textureFilename"] = check.hd_name(data["textureFilename"])
+            else:
+                continue  # a stage grid, no picture
+            with open(twin, "wb") as fh:
+                plistlib.dump(data, fh)
+        elif rel.endswith(".fnt"):
+            with open(path, encoding="utf-8") as fh:
+                lines = fh.read().splitlines()
+            out = []
+            for line in lines:
+                if line.startswith("page"):
+                    out.append(re.sub(r'file="([^"]+)"', lambda m: 'file="%s"' % check.hd_name(m.group(1)), line))
+                elif line.startswith(("char ", "common")):
+                    out.append(re.sub(r"\b(x|y|width|height|xoffset|yoffset|xadvance|lineHeight|base)=(-?\d+)",
+                                      lambda m: "%s=%d" % (m.group(1), int(m.group(2)) * 2), line))
+                else:
+                    out.append(line)
+            with open(twin, "w", encoding="utf-8") as fh:
+                fh.write("\n".join(out))
+
+
 class Fixture(unittest.TestCase):
     """A copy of the fixture to break one thing in."""
 
@@ -74,12 +130,21 @@ class Fixture(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.tmp)
 
-    def run_check(self):
+    def run_check(self, twins=True, make=True):
+        """The check's report.  With `make`, every 1x file that lacks its
+        high-resolution twin first gets a correct one, so a case breaks
+        only what it means to; without `twins`, reports of missing twins are
+        left out (the format cases look at the 1x files alone)."""
+        if make and twins:
+            make_twins(self.content)
         out = io.StringIO()
         with redirect_stdout(out):
             status = check.main(["--content", self.content, "--sources", self.src])
-        lines = out.getvalue().splitlines()
-        return status, lines[:-1]  # the last line is the summary
+        lines = out.getvalue().splitlines()[:-1]  # the last line is the summary
+        if not twins:
+            lines = [line for line in lines if not line.startswith("missing high-resolution twin")]
+            status = 1 if lines else 0
+        return status, lines
 
     def add_source(self, text):
         with open(os.path.join(self.src, "extra.cpp"), "w", encoding="utf-8") as fh:
@@ -162,7 +227,19 @@ class Checker(Fixture):
                         + ["char id=%d x=0 y=0 width=1 height=1" % i for i in ids])
         self.add_file("fonts/word.fnt", fnt.encode("utf-8"))
         self.add_file("fonts/word.png")
-        self.assertEqual(self.run_check(), (1, ["bitmap font fonts/word.fnt lacks 1 characters: 你"]))
+        # the high-resolution twin is a font of its own and lacks it too
+        self.assertEqual(self.run_check(), (1, ["bitmap font fonts/word-hd.fnt lacks 1 characters: 你",
+                                                "bitmap font fonts/word.fnt lacks 1 characters: 你"]))
+
+    def test_english_fonts_and_their_twins_need_no_chinese(self):
+        self.add_source('show("你好, ok");')
+        fnt = "\n".join(["common lineHeight=30 base=24", 'page id=0 file="word-en.png"']
+                        + ["char id=%d x=0 y=0 width=1 height=1" % i for i in range(0x21, 0x7F)])
+        self.add_file("fonts/word-en.fnt", fnt.encode("utf-8"))
+        self.add_file("fonts/word-en.png")
+        status, lines = self.run_check()
+        self.assertTrue(os.path.isfile(os.path.join(self.content, "fonts/word-en-hd.fnt")))
+        self.assertEqual([line for line in lines if "word-en" in line], [])
 
     def test_exit_frames_per_chapter(self):
         self.add_source('std::string n = std::string("pedos") + "1_0_";')
@@ -185,7 +262,7 @@ class Formats(Fixture):
     def test_pictures_must_be_8_bit_rgba_png(self):
         self.add_file("images/ui/back.png", tinypng.png(4, 4, color_type=2))
         self.add_file("images/ui/broken.png", b"not a picture")
-        self.assertEqual(self.run_check(), (1, ["not 8-bit RGBA: images/ui/back.png (depth 8, colour type 2)",
+        self.assertEqual(self.run_check(twins=False, make=False), (1, ["not 8-bit RGBA: images/ui/back.png (depth 8, colour type 2)",
                                                 "not a PNG: images/ui/broken.png"]))
 
     def test_sheet_frames_must_lie_in_their_texture(self):
@@ -193,13 +270,13 @@ class Formats(Fixture):
                   "hero2.png": {"frame": "{{6,0},{4,2}}", "offset": "{0,0}", "sourceSize": "{4,2}"},
                   "step1.png": {"frame": "{{0,0},{2,2}}", "offset": "{3,0}", "sourceSize": "{4,2}"}}
         self.add_file("images/test/1/map.plist", plistlib.dumps({"frames": frames}))
-        self.assertEqual(self.run_check(), (1, [
+        self.assertEqual(self.run_check(twins=False, make=False), (1, [
             "sheet images/test/1/map.plist: frame hero2.png lies outside its 8x2 texture",
             "sheet images/test/1/map.plist: frame step1.png does not fit its source size"]))
 
     def test_sheet_texture_must_exist(self):
         os.remove(os.path.join(self.content, "images", "test", "1", "map.png"))
-        status, lines = self.run_check()
+        status, lines = self.run_check(twins=False, make=False)
         self.assertEqual((status, lines[-1:]),
                          (1, ["sheet images/test/1/map.plist: texture images/test/1/map.png missing or unreadable"]))
 
@@ -207,7 +284,7 @@ class Formats(Fixture):
         self.add_file("fonts/num.png", tinypng.png(40, 20))
         self.add_file("fonts/num.plist", plistlib.dumps(
             {"version": 1, "textureFilename": "num.png", "itemWidth": 10, "itemHeight": 20, "characters": "01234"}))
-        self.assertEqual(self.run_check(), (1, ["label atlas fonts/num.plist: 5 characters but 4 cells"]))
+        self.assertEqual(self.run_check(twins=False, make=False), (1, ["label atlas fonts/num.plist: 5 characters but 4 cells"]))
 
     def test_bitmap_font_glyphs_must_lie_in_their_page(self):
         self.add_file("fonts/word.png", tinypng.png(16, 16))
@@ -215,7 +292,87 @@ class Formats(Fixture):
         lines += ["char id=%d x=0 y=0 width=4 height=4" % i for i in range(0x21, 0x7F)]
         lines.append("char id=32 x=14 y=0 width=4 height=4")
         self.add_file("fonts/word.fnt", "\n".join(lines).encode("utf-8"))
-        self.assertEqual(self.run_check(), (1, ["bitmap font fonts/word.fnt: glyph 32 lies outside its page"]))
+        self.assertEqual(self.run_check(twins=False, make=False), (1, ["bitmap font fonts/word.fnt: glyph 32 lies outside its page"]))
+
+
+class HighResolution(Fixture):
+    """The twins of the 1x files: present, and at exactly twice the pixels."""
+
+    def rewrite(self, rel, fn):
+        path = os.path.join(self.content, rel)
+        with open(path, "rb") as fh:
+            data = fh.read()
+        with open(path, "wb") as fh:
+            fh.write(fn(data))
+
+    def add_fonts(self):
+        self.add_file("fonts/num.png", tinypng.png(40, 20))
+        self.add_file("fonts/num.plist", plistlib.dumps(
+            {"version": 1, "textureFilename": "num.png", "itemWidth": 10, "itemHeight": 20, "characters": "0123"}))
+        lines = ["common lineHeight=30 base=24", 'page id=0 file="word.png"']
+        lines += ["char id=%d x=0 y=0 width=4 height=4 xoffset=1 yoffset=2 xadvance=5" % i for i in range(0x21, 0x7F)]
+        self.add_file("fonts/word.fnt", "\n".join(lines).encode("utf-8"))
+        self.add_file("fonts/word.png", tinypng.png(16, 16))
+
+    def test_breaking_one_twin_names_it(self):
+        def frame_not_doubled(data):
+            d = plistlib.loads(data)
+            d["frames"]["hero.png"]["frame"] = "{{0,0},{3,4}}"
+            return plistlib.dumps(d)
+
+        def atlas_cell(data):
+            d = plistlib.loads(data)
+            d["itemWidth"] = 10
+            return plistlib.dumps(d)
+
+        cases = [
+            ("images/ui/back-hd.png", None, "missing high-resolution twin: images/ui/back-hd.png of images/ui/back.png"),
+            ("images/ui/back-hd.png", lambda _: tinypng.png(8, 6),
+             "images/ui/back-hd.png is 8x6, not twice images/ui/back.png (4x4)"),
+            ("images/test/1/map-hd.plist", None,
+             "missing high-resolution twin: images/test/1/map-hd.plist of images/test/1/map.plist"),
+            ("images/test/1/map-hd.plist", frame_not_doubled,
+             "images/test/1/map-hd.plist: frame hero.png is not twice its 1x rectangle"),
+            # an English twin has its own high-resolution twin
+            ("images/ui/back-en-hd.png", None,
+             "missing high-resolution twin: images/ui/back-en-hd.png of images/ui/back-en.png"),
+            ("images/ui/back-en-hd.png", lambda _: tinypng.png(4, 4),
+             "images/ui/back-en-hd.png is 4x4, not twice images/ui/back-en.png (4x4)"),
+            ("fonts/num-hd.plist", atlas_cell, "fonts/num-hd.plist: cells are not twice those of fonts/num.plist"),
+            ("fonts/word-hd.fnt", lambda d: d.replace(b"lineHeight=60", b"lineHeight=59"),
+             "fonts/word-hd.fnt: glyphs and metrics are not twice those of fonts/word.fnt"),
+            ("fonts/word-hd.fnt", lambda d: d.replace(b"xadvance=10", b"xadvance=11", 1),
+             "fonts/word-hd.fnt: glyphs and metrics are not twice those of fonts/word.fnt"),
+        ]
+        for rel, change, report in cases:
+            with self.subTest(rel=rel, report=report):
+                self.tearDown()
+                self.setUp()
+                self.add_fonts()
+                self.add_file("images/ui/back-en.png")
+                make_twins(self.content)
+                if change is None:
+                    os.remove(os.path.join(self.content, rel))
+                else:
+                    self.rewrite(rel, change)
+                self.assertEqual(self.run_check(make=False), (1, [report]))
+
+    def test_each_set_lists_its_pictures_and_the_shared_files(self):
+        import sets
+        make_twins(self.content)
+        hd, low = sets.files_of_set(self.content, "hd"), sets.files_of_set(self.content, "1x")
+        self.assertIn("images/ui/back-hd.png", hd)
+        self.assertNotIn("images/ui/back.png", hd)
+        self.assertIn("images/ui/back.png", low)
+        self.assertNotIn("images/ui/back-hd.png", low)
+        for shared in ("sound/click.ogg",):
+            self.assertIn(shared, hd)
+            self.assertIn(shared, low)
+        self.assertEqual(len(hd), len(low))
+
+    def test_complete_twins_pass(self):
+        self.add_fonts()
+        self.assertEqual(self.run_check(), (0, []))
 
 
 class Inventory(unittest.TestCase):

@@ -64,8 +64,9 @@ class EnglishSet(unittest.TestCase):
 
     def test_english_fonts_hold_no_chinese_and_exist(self):
         for path in list(english.fonts()) + list(english.atlas_fonts()):
-            self.assertTrue(os.path.isfile(os.path.join(CONTENT, path)), path)
-        for path in english.fonts():
+            for rel in (path, inventory.hd_name(path)):
+                self.assertTrue(os.path.isfile(os.path.join(CONTENT, rel)), rel)
+        for path in list(english.fonts()) + [inventory.hd_name(p) for p in english.fonts()]:
             with open(os.path.join(CONTENT, path), encoding="utf-8") as fh:
                 ids = [int(m) for m in re.findall(r"^char id=(\d+)", fh.read(), re.M)]
             self.assertTrue(all(i < 0x3000 for i in ids), path)

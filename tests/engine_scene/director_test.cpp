@@ -204,7 +204,12 @@ TEST_F(DirectorTest, ContentScaleFactorAndWindowSizeKeepTheDisplayInStep) {
     EXPECT_EQ(eng::display::contentScaleFactor(), 2.0f);
     EXPECT_EQ(eng::display::windowSize(), eng::Size(480, 320));
     EXPECT_EQ(director().winSizeInPixels(), eng::Size(960, 640));
-    EXPECT_TRUE(director().enableRetinaDisplay(true));
+    // 480 x 320 at factor 2 draws one pixel per design point: the 1x set is
+    // sharp there; the design size at factor 2 takes the high-resolution set.
+    EXPECT_FALSE(director().enableRetinaDisplay(true));
+    director().setWinSize(eng::Size(960, 640));
+    EXPECT_TRUE(director().isRetinaDisplay());
+    director().setWinSize(eng::Size(480, 320));
     director().setContentScaleFactor(0);  // refused
     EXPECT_EQ(director().contentScaleFactor(), 2.0f);
     // A texture 64 pixels wide is 32 points wide at factor 2.

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/resources/sprite_frame.h"
 #include "engine/ui/labels.h"
+#include "ui_fixture.h"
 
 namespace eng {
 namespace {
@@ -50,6 +51,73 @@ TEST_F(ContentFonts, BitmapFontsHoldTheGameTexts) {
         ASSERT_NE(label, nullptr) << c.font;
         EXPECT_TRUE(label->layout().missing.empty()) << c.font << " " << c.text;
         EXPECT_GT(label->contentSize().width, 0) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace eng
+
+// --- the high-resolution twins of the game's fonts ---------------------------
+
+namespace eng {
+namespace {
+
+struct ContentFontsBothSets : testing::UiScene {
+    void SetUp() override {
+        UiScene::SetUp();
+        files::setContentRoot(PELVAR_CONTENT_DIR);
+        Director::instance().enableRetinaDisplay(true);
+    }
+    struct Drawn {
+        Size size;
+        std::vector<Rect> quads;
+        std::string file;
+    };
+    // The label drawn at the origin of a fresh scene in a window of that size.
+    Drawn draw(Size window, Node* (*make)()) {
+        BMFontCache::instance().clear();
+        AtlasFontCache::instance().clear();
+        Director::instance().setWinSize(window);
+        Node* label = make();
+        EXPECT_NE(label, nullptr);
+        Drawn out;
+        if (!label) return out;
+        label->setAnchorPoint(Vec2(0, 0));
+        scene->addChild(label);
+        frame();
+        out.size = label->contentSize();
+        for (const RecordedQuad& q : recorder.quads()) {
+            out.quads.push_back(q.bounds());
+            out.file = q.textureFile;
+        }
+        scene->removeChild(label, true);
+        return out;
+    }
+};
+
+TEST_F(ContentFontsBothSets, TwinFontsLayTextOutAtTheSamePoints) {
+    struct Case {
+        const char* what;
+        Node* (*make)();
+        const char* lowFile;
+        const char* highFile;
+    };
+    const Case cases[] = {
+        {"bitmap font", [] { return static_cast<Node*>(LabelBMFont::create("晃晃：好……\nABC xyz 0123", "fonts/UI_story_word.fnt")); },
+         "fonts/UI_story_word.png", "fonts/UI_story_word-hd.png"},
+        {"label atlas", [] { return static_cast<Node*>(LabelAtlas::create("12:30元", "fonts/UI_time_browm_num.plist")); },
+         "fonts/UI_time_browm_num.png", "fonts/UI_time_browm_num-hd.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Drawn lo = draw(Size(960, 640), c.make);
+        const Drawn hi = draw(Size(1920, 1080), c.make);
+        EXPECT_EQ(lo.file, c.lowFile);
+        EXPECT_EQ(hi.file, c.highFile);
+        EXPECT_EQ(hi.size, lo.size);
+        ASSERT_EQ(hi.quads.size(), lo.quads.size());
+        ASSERT_FALSE(lo.quads.empty());
+        for (std::size_t i = 0; i < lo.quads.size(); ++i) EXPECT_EQ(hi.quads[i], lo.quads[i]) << "glyph " << i;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/display.h"
 #include "engine/core/files.h"
 #include "engine/core/language.h"
 #include "engine/resources/sprite_frame.h"
@@ -121,24 +122,44 @@ TEST(EnglishTexts, AccessorsFollowTheTextLanguage) {
     EXPECT_STREQ(conversationLine(1, 1, 0).text, "晃晃：妈，为什么买这么多土豆？");
 }
 
-// Measured with the English fonts' own metrics: after wrapping, no line is
-// wider than its box and no box gets more lines than it has room for, and
-// the font holds every character.
+// Measured with the English fonts' own metrics, from either picture set:
+// after wrapping, no line is wider than its box and no box gets more lines
+// than it has room for, the font holds every character, and the
+// high-resolution font breaks every text at the same spaces as the 1x one.
 TEST(EnglishTexts, EveryLineFitsItsBoxInTheEnglishFont) {
     eng::files::setContentRoot(FLOW_CONTENT);
     eng::language::setContentLanguage("en");
     currentTextLanguage = TextEnglish;
-    for (const BoxedText& t : englishTexts()) {
-        const TextBoxSize size = textBoxSize(t.box);
-        ASSERT_EQ(eng::language::localizedPath(size.font).find("-en.fnt") != std::string::npos, true) << size.font;
-        auto font = eng::BMFontCache::instance().font(size.font);
-        ASSERT_TRUE(font) << size.font;
-        const std::string shown = fitText(t.box, t.text);
-        const eng::BMFontLayout layout = eng::layoutBMFont(*font, shown);
-        EXPECT_TRUE(layout.missing.empty()) << t.where << ": " << t.text;
-        EXPECT_LE(layout.sizeInPixels.width, size.width) << t.where << ": " << shown;
-        EXPECT_LE(eng::lineCount(shown), size.lines) << t.where << ": " << shown;
+    std::vector<std::string> shownAt1x;
+    for (const bool dense : {false, true}) {
+        SCOPED_TRACE(dense ? "high-resolution set" : "1x set");
+        eng::display::setHighResolutionEnabled(dense);
+        eng::display::setWindowSize(dense ? eng::Size(1920, 1080) : eng::Size(960, 640));
+        std::size_t i = 0;
+        for (const BoxedText& t : englishTexts()) {
+            const TextBoxSize size = textBoxSize(t.box);
+            ASSERT_EQ(eng::language::resourcePath(size.font).find(dense ? "-en-hd.fnt" : "-en.fnt") != std::string::npos,
+                      true)
+                << size.font;
+            auto font = eng::BMFontCache::instance().font(size.font);
+            ASSERT_TRUE(font) << size.font;
+            ASSERT_TRUE(font->page) << size.font;
+            const std::string shown = fitText(t.box, t.text);
+            const eng::BMFontLayout layout = eng::layoutBMFont(*font, shown);
+            EXPECT_TRUE(layout.missing.empty()) << t.where << ": " << t.text;
+            EXPECT_LE(layout.sizeInPixels.width / static_cast<float>(font->page->resolutionScale()), size.width)
+                << t.where << ": " << shown;
+            EXPECT_LE(eng::lineCount(shown), size.lines) << t.where << ": " << shown;
+            if (!dense) {
+                shownAt1x.push_back(shown);
+            } else if (i < shownAt1x.size()) {
+                EXPECT_EQ(shown, shownAt1x[i]) << t.where;
+            }
+            ++i;
+        }
     }
+    eng::display::setHighResolutionEnabled(false);
+    eng::display::setWindowSize(eng::Size(960, 640));
     eng::language::setContentLanguage("");
     currentTextLanguage = TextChinese;
 }

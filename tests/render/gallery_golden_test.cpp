@@ -245,6 +245,31 @@ TEST_F(GalleryInProcess, SameFramesAsTheCommandLine) {
     EXPECT_TRUE(matchesGolden(goldenPath(kCases[0]), frame(), kTolerance, kCases[0].maxDiffering));
 }
 
+TEST_F(GalleryInProcess, TheDesignSizeDrawsThe1xSetAndADenseWindowItsTwins) {
+    // The 960 x 640 golden is the 1x set's picture; the 1920 x 1080 x 2 one
+    // (3.4 pixels per design point) is drawn from the fixture's -hd twins.
+    for (const GoldenCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const bool twins = c.scale == 2;
+        ASSERT_TRUE(start(c)) << error;
+        platform->stepFrames(kFrames - platform->frameIndex());
+        EXPECT_EQ(Director::instance().isRetinaDisplay(), twins);
+        SpriteFrame* tile = SpriteFrameCache::instance().findSpriteFrame("S1.png");
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->texture()->file(), twins ? "images/test/1/map-hd.png" : "images/test/1/map.png");
+        for (const char* picture : {"images/completeLayer/UIf_replay.png", "fonts/UI_item_lv_num.png",
+                                    "fonts/UI_prompt_word.png"}) {
+            Texture* t = TextureCache::instance().textureForKey(picture);
+            ASSERT_NE(t, nullptr) << picture;
+            EXPECT_EQ(t->file(), twins ? files::highResolutionName(picture) : picture);
+        }
+        // Either way a tile is 80 x 80 points before the layout's scale.
+        EXPECT_EQ(tile->originalSize(), Size(80 / c.scale, 80 / c.scale));
+        EXPECT_TRUE(matchesGolden(goldenPath(c), frame(), kTolerance, c.maxDiffering));
+        TearDown();
+    }
+}
+
 TEST_F(GalleryInProcess, GoldenComparisonCatchesAMissingOrMisplacedSprite) {
     ASSERT_TRUE(start(kCases[0])) << error;
     platform->stepFrames(kFrames - platform->frameIndex());  // launching may draw the first

@@ -3,6 +3,8 @@
 // clipping) and how quads batch into draw calls.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <GLES2/gl2.h>
 
 #include "engine/core/files.h"
@@ -121,6 +123,34 @@ TEST_F(GlRendererTest, MagnifiedEdgesFadeOutWithoutADarkFringe) {
     EXPECT_TRUE(near(h.at(2, 24), 255, 255, 255, 3)) << h.at(2, 24);
     EXPECT_TRUE(near(h.at(61, 24), 0, 0, 0, 3)) << h.at(61, 24);
     EXPECT_TRUE(near(h.at(32, 24), 128, 128, 128, 8)) << h.at(32, 24);
+}
+
+TEST_F(GlRendererTest, TilesJoinWithoutASeamAtFractionalPlacesAndScales) {
+    // Two copies of a picture side by side, magnified 6.85 times and joined
+    // at x = 30.7 points (between pixels), as the map's background tiles and
+    // the pause overlay's repeated parts are on wide windows.  Edges are
+    // clamped: a tile's last pixels show its own edge texels (never the
+    // opposite edge, as wrapping would), and no background shows between.
+    const Color4B red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255);
+    std::vector<std::uint8_t> px;
+    for (const Color4B& c : {red, green, green, blue}) px.insert(px.end(), {c.r, c.g, c.b, c.a});
+    RefPtr<Texture> tex(Texture::createWithRGBA(4, 1, px, "strip"));
+    const float x0 = 3.3f, w = 27.4f;
+    h.begin(Color4B(0, 0, 0, 255));
+    h.renderer->submit(quad(Rect(x0, 0, w, 48), tex.get()));
+    h.renderer->submit(quad(Rect(x0 + w, 0, w, 48), tex.get()));
+    h.end();
+    for (int x = 4; x < 58; ++x) {
+        const Pixel p = h.at(x, 24);
+        EXPECT_GT(p.r + p.g + p.b, 200) << "background shows at " << x << " " << p;
+        const float local = std::fmod(static_cast<float>(x) + 0.5f - x0, w);
+        if (local > w * 0.6f) {
+            EXPECT_LE(p.r, 3) << "the right edge wraps to the left one at " << x << " " << p;
+        }
+        if (local < w * 0.4f) {
+            EXPECT_LE(p.b, 3) << "the left edge wraps to the right one at " << x << " " << p;
+        }
+    }
 }
 
 TEST_F(GlRendererTest, RotatedQuadFillsBothTriangles) {

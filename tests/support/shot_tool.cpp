@@ -18,20 +18,26 @@ eng::OffscreenSdlPlatform* g_platform = nullptr;
 const ShotRun* g_run = nullptr;
 }  // namespace
 
-std::string ShotRun::suffix() const { return "-" + std::to_string(width) + "x" + std::to_string(height) + ".png"; }
+std::string ShotRun::suffix() const {
+    std::string s = "-" + std::to_string(width) + "x" + std::to_string(height);
+    if (scale != 1) s += "x" + std::to_string(static_cast<int>(scale));
+    return s + ".png";
+}
 
 bool parseArgs(int argc, char** argv, const char* tool, ShotRun& run) {
     run.tool = tool;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT_DIR [WIDTHxHEIGHT]\n", tool);
+        std::fprintf(stderr, "usage: %s OUT_DIR [WIDTHxHEIGHT[xSCALE]]\n", tool);
         return false;
     }
     run.outDir = argv[1];
-    if (argc > 2 && (std::sscanf(argv[2], "%dx%d", &run.width, &run.height) != 2 || run.width <= 0 ||
-                     run.height <= 0)) {
+    int scale = 1;
+    if (argc > 2 && (std::sscanf(argv[2], "%dx%dx%d", &run.width, &run.height, &scale) < 2 || run.width <= 0 ||
+                     run.height <= 0 || scale < 1 || scale > 4)) {
         std::fprintf(stderr, "%s: bad size %s\n", tool, argv[2]);
         return false;
     }
+    run.scale = static_cast<float>(scale);
     // A folder that is not there yet is made, with its parents.
     std::error_code error;
     std::filesystem::create_directories(run.outDir, error);
@@ -45,7 +51,10 @@ bool parseArgs(int argc, char** argv, const char* tool, ShotRun& run) {
 
 int run(eng::Application& app, const ShotRun& r, const std::string& contentRoot, int frames,
         const std::vector<std::pair<int, std::string>>& at, const std::function<void()>& prepare) {
-    eng::files::setContentRoot(contentRoot);
+    // PELVAR_SHOT_CONTENT photographs another content folder (a copy
+    // without the -hd twins shows the 1x set enlarged, for comparing).
+    const char* other = std::getenv("PELVAR_SHOT_CONTENT");
+    eng::files::setContentRoot(other && *other ? other : contentRoot);
     testsupport::ScratchStore store;
     if (!store.ok()) return 2;
     // The system language the game sees, as on a phone set to it: the
@@ -58,6 +67,7 @@ int run(eng::Application& app, const ShotRun& r, const std::string& contentRoot,
     eng::OffscreenConfig c;
     c.widthPoints = r.width;
     c.heightPoints = r.height;
+    c.scaleFactor = r.scale;
     c.frames = static_cast<std::uint64_t>(frames);
     c.roomWidthPoints = r.roomWidth;
     c.roomHeightPoints = r.roomHeight;

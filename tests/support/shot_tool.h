@@ -23,15 +23,16 @@ struct ShotRun {
     std::string tool;    // the tool's name, for messages
     std::string outDir;  // where the PNGs go
     int width = 960, height = 640;
+    float scale = 1;  // content scale factor (the size argument's third number)
     // The largest window the run resizes to (0: it does not resize).
     int roomWidth = 0, roomHeight = 0;
-    // "-WxH.png": every picture's name ends so.
+    // "-WxH.png" ("-WxHxS.png" at a scale factor S): every picture's name ends so.
     std::string suffix() const;
 };
 
-// TOOL OUT_DIR [WIDTHxHEIGHT]; makes OUT_DIR (and its parents) when it is
-// not there yet.  False (after a usage or error line) when malformed or
-// when the folder cannot be made.
+// TOOL OUT_DIR [WIDTHxHEIGHT[xSCALE]]; makes OUT_DIR (and its parents) when
+// it is not there yet.  False (after a usage or error line) when malformed
+// or when the folder cannot be made.
 bool parseArgs(int argc, char** argv, const char* tool, ShotRun& run);
 
 // Runs `app` offscreen for `frames` frames on a fresh temporary settings

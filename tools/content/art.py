@@ -5,6 +5,13 @@ Everything is drawn supersampled and scaled down, so edges stay soft at
 960 x 640 and still clean when a screen of 1920 x 1080 scales them by 1.7.
 Painters are pure functions of their arguments (any randomness comes from a
 generator seeded by the arguments), so a run writes the same pixels.
+
+Resolution: painters work in points of the design area and never in output
+pixels.  `paint(entry, scale)` sets SCALE, the output pixels per point (1
+for the 1x set, 2 for the "-hd" twin), and the Canvas folds it into its
+supersampling, so every shape, text and emoji is drawn afresh at that size
+rather than enlarged.  A painter that works on raw pixels (not through the
+Canvas) multiplies its sizes by SCALE itself.
 """
 
 import math
@@ -17,6 +24,7 @@ CJK_FONT = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"
 CJK_INDEX = 2  # Simplified Chinese face of the collection
 EMOJI_FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
 SS = 3  # supersampling factor
+SCALE = 1  # output pixels per point; paint() sets it for each picture
 
 WHITE = (255, 255, 255, 255)
 INK = (92, 56, 28, 255)
@@ -45,11 +53,16 @@ def seeded(*parts):
 
 
 class Canvas:
-    """A supersampled drawing surface; coordinates are in output pixels."""
+    """A supersampled drawing surface; coordinates are in points.
+
+    `ss` is the supersampling of the 1x set; the surface holds ss * SCALE
+    pixels per point and done() brings it to SCALE pixels per point.
+    """
 
     def __init__(self, w, h, ss=SS):
-        self.w, self.h, self.ss = w, h, ss
-        self.img = Image.new("RGBA", (w * ss, h * ss), (0, 0, 0, 0))
+        self.w, self.h, self.k = w, h, SCALE
+        self.ss = ss * SCALE
+        self.img = Image.new("RGBA", (w * self.ss, h * self.ss), (0, 0, 0, 0))
         self.d = ImageDraw.Draw(self.img)
 
     def s(self, v):
@@ -97,8 +110,9 @@ class Canvas:
         self.draw(lambda d: d.rectangle(self.box(b), fill=fill), fill)
 
     def paste(self, im, x, y):
-        """Composites a picture of output-pixel size at output point (x, y)."""
-        big = im.resize((max(1, im.width * self.ss), max(1, im.height * self.ss)), Image.LANCZOS)
+        """Composites a picture painted at the same SCALE at point (x, y)."""
+        f = self.ss // self.k
+        big = im.resize((max(1, im.width * f), max(1, im.height * f)), Image.LANCZOS)
         self.img.alpha_composite(big, (self.s(x), self.s(y)))
 
     def paste_big(self, im, x, y):
@@ -106,7 +120,7 @@ class Canvas:
         self.img.alpha_composite(im, (self.s(x), self.s(y)))
 
     def done(self):
-        return self.img.resize((self.w, self.h), Image.LANCZOS)
+        return self.img.resize((self.w * self.k, self.h * self.k), Image.LANCZOS)
 
 
 _fonts = {}
@@ -170,9 +184,9 @@ def fit_size(txt, size, max_w, stroke=0):
 
 
 def outlined(im, radius, color):
-    """The picture with a coloured outline of `radius` pixels around it."""
+    """The picture with a coloured outline of `radius` points around it."""
     a = im.split()[3]
-    grown = a.filter(ImageFilter.MaxFilter(radius * 2 + 1))
+    grown = a.filter(ImageFilter.MaxFilter(radius * SCALE * 2 + 1))
     base = Image.new("RGBA", im.size, rgba(color))
     base.putalpha(grown)
     base.alpha_composite(im)
@@ -180,7 +194,9 @@ def outlined(im, radius, color):
 
 
 def shadowed(im, dx, dy, blur, alpha=90):
-    """The picture over a soft drop shadow (same size; keep a margin)."""
+    """The picture over a soft drop shadow (same size; keep a margin).
+
+    dx, dy and blur are in pixels of `im`."""
     a = im.split()[3].point(lambda v: v * alpha // 255)
     sh = Image.new("RGBA", im.size, (40, 20, 0, 0))
     sh.putalpha(a)
@@ -538,7 +554,7 @@ def p_exit(w, h, chapter, tag, door):
     if rot:
         base = base.rotate(rot, resample=Image.BICUBIC)
     cv = Canvas(w, h, 4)
-    cv.img.alpha_composite(base.resize((w * 4, h * 4), Image.LANCZOS))
+    cv.img.alpha_composite(base.resize(cv.img.size, Image.LANCZOS))
     # the chapter's emblem in a corner no door ever uses
     put_emoji(cv, ["🏠", "🏫", "🛏", "🏢"][chapter], 15, w - 15, 15)
     if door == 0:
@@ -786,7 +802,7 @@ def p_ball(w, h, frame, knocked=0):
         mood = "dead"
     draw_mascot(cv, cx, cy, r, mood)
     im = cv.done()
-    return im.rotate(sway, resample=Image.BICUBIC, center=(w / 2, 10)) if sway else im
+    return im.rotate(sway, resample=Image.BICUBIC, center=(w / 2 * SCALE, 10 * SCALE)) if sway else im
 
 
 def p_effect(w, h, emoji, frame, chapter):
@@ -865,7 +881,7 @@ def p_top_bar(w, h, chapter):
     from inventory import CHAPTERS
     ch = CHAPTERS[chapter]
     cv = Canvas(w, h, 2)
-    cv.paste_big(vgrad(w * 2, h * 2, lighter(ch["light"], 0.3), ch["light"]), 0, 0)
+    cv.paste_big(vgrad(*cv.img.size, lighter(ch["light"], 0.3), ch["light"]), 0, 0)
     cv.rect((0, h - 7, w, h), fill=rgba(ch["main"]))
     cv.rect((0, h - 3, w, h), fill=rgba(ch["dark"]))
     for x in range(0, w, 40):  # a period that divides 480, so bars overlap cleanly
@@ -913,12 +929,13 @@ def p_item_button(w, h, emoji, text, color):
 
 
 def p_warning(w, h):
-    im = Image.new("RGBA", (w, h), (230, 30, 30, 0))
+    W, H = w * SCALE, h * SCALE  # drawn pixel by pixel, not through a Canvas
+    im = Image.new("RGBA", (W, H), (230, 30, 30, 0))
     px = im.load()
-    for y in range(h):
-        for x in range(w):
-            dx = (x + 0.5 - w / 2) / (w / 2)
-            dy = (y + 0.5 - h / 2) / (h / 2)
+    for y in range(H):
+        for x in range(W):
+            dx = (x + 0.5 - W / 2) / (W / 2)
+            dy = (y + 0.5 - H / 2) / (H / 2)
             d = max(abs(dx), abs(dy)) ** 2.5
             px[x, y] = (230, 30, 30, int(min(1.0, d) * 170))
     return im
@@ -1067,10 +1084,12 @@ def p_pause_back(w, h, side):
         for y in range(0, h, 32):  # stripes of a period that divides 640
             cv.rect((0, y, w, y + 14), fill=(255, 236, 206, 240))
     else:
+        # No edge of its own: the overlay repeats this part to the right on
+        # wide windows, and an edge line would show at every joint.  The
+        # colour change and the triangle mark the border with the left part.
         cv.rect((0, 0, w, h), fill=(255, 180, 100, 245))
         for y in range(0, h, 32):
             cv.rect((0, y, w, y + 14), fill=(255, 170, 88, 245))
-        cv.rect((0, 0, 6, h), fill=(220, 120, 50, 255))
     return cv.done()
 
 
@@ -1123,7 +1142,7 @@ def p_pause_panel(w, h):
 def p_shop_band(w, h, top):
     cv = Canvas(w, h, 1)
     if top:
-        cv.paste_big(vgrad(w, h, (255, 200, 110), (255, 160, 70)), 0, 0)
+        cv.paste_big(vgrad(*cv.img.size, (255, 200, 110), (255, 160, 70)), 0, 0)
         cv.rect((0, h - 6, w, h), fill=(210, 110, 40, 255))
         for x in range(0, w, 48):
             cv.circle(x + 24, 12, 4, fill=(255, 225, 160, 255))
@@ -1199,13 +1218,13 @@ def p_select_back(w, h, chapter):
     from inventory import CHAPTERS
     cv = Canvas(w, h, 1)
     if chapter < 0:
-        cv.paste_big(vgrad(w, h, (200, 210, 235), (150, 160, 195)), 0, 0)
+        cv.paste_big(vgrad(*cv.img.size, (200, 210, 235), (150, 160, 195)), 0, 0)
         for y in range(0, h, 80):
             for x in range(0, w, 80):
                 put_text(cv, "?", 30, x + 40 + (20 if (y // 80) % 2 else 0), y + 40, fill=(255, 255, 255, 60))
         return cv.done()
     ch = CHAPTERS[chapter]
-    cv.paste_big(vgrad(w, h, lighter(ch["main"], 0.55), lighter(ch["main"], 0.25)), 0, 0)
+    cv.paste_big(vgrad(*cv.img.size, lighter(ch["main"], 0.55), lighter(ch["main"], 0.25)), 0, 0)
     theme = ch["theme"]
     if theme == "home":
         for x in range(0, w, 60):
@@ -1287,7 +1306,7 @@ def p_locked(w, h):
 
 def p_sky(w, h):
     cv = Canvas(w, h, 1)
-    cv.paste_big(vgrad(w, h, (110, 190, 250), (215, 240, 255)), 0, 0)
+    cv.paste_big(vgrad(*cv.img.size, (110, 190, 250), (215, 240, 255)), 0, 0)
     for k in range(6):
         cv.circle(110, 100, 60 + k * 22, fill=(255, 250, 210, 40 - k * 6))
     cv.circle(110, 100, 48, fill=(255, 240, 150, 255))
@@ -1469,10 +1488,17 @@ def p_portrait(w, h, picture):
 PAINTERS = {name[2:]: fn for name, fn in globals().items() if name.startswith("p_") and callable(fn)}
 
 
-def paint(entry):
-    """Draws one inventory entry; the result has exactly the entry's size."""
+def paint(entry, scale=1):
+    """Draws one inventory entry at `scale` pixels per point; the result is
+    exactly the entry's size times the scale."""
+    global SCALE
     fn = PAINTERS[entry["painter"]]
-    im = fn(entry["w"], entry["h"], **entry["args"])
-    if im.size != (entry["w"], entry["h"]):
-        im = im.resize((entry["w"], entry["h"]), Image.LANCZOS)
+    SCALE = scale
+    try:
+        im = fn(entry["w"], entry["h"], **entry["args"])
+    finally:
+        SCALE = 1
+    size = (entry["w"] * scale, entry["h"] * scale)
+    if im.size != size:
+        im = im.resize(size, Image.LANCZOS)
     return im.convert("RGBA")

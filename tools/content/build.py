@@ -83,24 +83,26 @@ def role_entries(lits):
 # process writes files and assembles sheets, in sorted order.
 
 def run_job(job):
+    # Drawing jobs end in their scale (pixels per point): 1 for the 1x set,
+    # inventory.HD_SCALE for its twin.
     kind = job[0]
     if kind == "picture":
         import art
         import pack
-        return job, pack.png_bytes(art.paint(job[2]))
+        return job, pack.png_bytes(art.paint(job[2], job[3]), quantise=job[3] > 1)
     if kind == "frame":
         import art
-        im = art.paint(job[3])
+        im = art.paint(job[3], job[4])
         return job, (im.size, im.tobytes())
     if kind == "atlas":
         import fonts
-        _, path, layout = job[:3]
-        fonts.write_label_atlas(CONTENT, path, job[3] if len(job) > 3 else inventory.ATLAS_CHARS, *layout)
+        _, path, layout, chars, scale = job
+        fonts.write_label_atlas(CONTENT, path, chars, *layout, scale=scale)
         return job, None
     if kind == "bmfont":
         import fonts
-        _, path, (size, color), chars = job
-        fonts.write_bitmap_font(CONTENT, path, chars, size, color)
+        _, path, (size, color), chars, scale = job
+        fonts.write_bitmap_font(CONTENT, path, chars, size, color, scale)
         return job, None
     if kind == "effect":
         import sound
@@ -116,20 +118,24 @@ def jobs_for(lits, only):
     english.prepare()
     pictures = dict(inventory.PICTURES)
     pictures.update(role_entries(lits))
-    jobs = english.extra_jobs(pictures)
+    english.add_pictures(pictures)
+    jobs = []
     # Slow ones first, so the pool stays busy to the end.
     for path, tune in sorted(inventory.TUNES.items()):
         jobs.append(("tune", path, tune))
     chars = font_characters(lits)
-    for path, font in sorted(inventory.BM_FONTS.items()):
-        jobs.append(("bmfont", path, font, chars))
-    for path, entry in sorted(pictures.items()):
-        jobs.append(("picture", path, entry))
-    for sheet, frames in sorted(inventory.SHEETS.items()):
-        for name, entry in sorted(frames.items()):
-            jobs.append(("frame", sheet, name, entry))
-    for path, layout in sorted(inventory.ATLAS_FONTS.items()):
-        jobs.append(("atlas", path, layout))
+    # The high-resolution pass first: its jobs are four times the work.
+    for scale in reversed(inventory.SCALES):
+        for path, font in sorted(inventory.BM_FONTS.items()):
+            jobs.append(("bmfont", path, font, chars, scale))
+        jobs += english.font_jobs(scale)
+        for path, entry in sorted(pictures.items()):
+            jobs.append(("picture", path, entry, scale))
+        for sheet, frames in sorted(inventory.SHEETS.items()):
+            for name, entry in sorted(frames.items()):
+                jobs.append(("frame", sheet, name, entry, scale))
+        for path, layout in sorted(inventory.ATLAS_FONTS.items()):
+            jobs.append(("atlas", path, layout, inventory.ATLAS_CHARS, scale))
     for path, recipe in sorted(inventory.EFFECTS.items()):
         jobs.append(("effect", path, recipe))
     if only:
@@ -140,6 +146,7 @@ def jobs_for(lits, only):
 def expected_outputs(pictures):
     out = set(inventory.all_outputs())
     out.update(pictures)
+    out.update(inventory.hd_name(p) for p in pictures)
     out.update(english.outputs())
     return out
 
@@ -176,24 +183,33 @@ def main():
     import pack  # needs Pillow: fail early with a clear message
     lits = code_literals()
     jobs, pictures = jobs_for(lits, args.only)
-    progress = Progress(len(jobs) + len([s for s in inventory.SHEETS if not args.only or any(s.startswith(p) for p in args.only)]))
-    frames = {}
+    sheets = [s for s in inventory.SHEETS if not args.only or any(s.startswith(p) for p in args.only)]
+    progress = Progress(len(jobs) + len(sheets) * len(inventory.SCALES))
+    frames = {}  # (sheet, scale) -> {frame name: (size, bytes)}
     with multiprocessing.Pool(args.jobs) as pool:
         for job, result in pool.imap_unordered(run_job, jobs):
             kind, path = job[0], job[1]
-            if kind in ("picture", "effect", "tune"):
+            if kind == "picture":
+                pack.write_bytes(os.path.join(CONTENT, inventory.scaled_name(path, job[3])), result)
+            elif kind in ("effect", "tune"):
                 pack.write_bytes(os.path.join(CONTENT, path), result)
             elif kind == "frame":
-                frames.setdefault(path, {})[job[2]] = result
+                frames.setdefault((path, job[4]), {})[job[2]] = result
             progress.step(path if kind != "frame" else job[2])
     from PIL import Image
-    for sheet in sorted(frames):
-        ims = {n: Image.frombytes("RGBA", size, data) for n, (size, data) in frames[sheet].items()}
-        png_name = os.path.basename(sheet)[:-len(".plist")] + ".png"
-        tex, plist = pack.pack_sheet(ims, png_name)
-        pack.write_png(os.path.join(CONTENT, os.path.dirname(sheet), png_name), tex)
-        pack.write_bytes(os.path.join(CONTENT, sheet), plist)
-        progress.step(sheet)
+    for sheet in sorted(set(s for s, _ in frames)):
+        # The 1x sheet decides the trim and grouping of frames; its twin follows.
+        base = None
+        for scale in inventory.SCALES:
+            ims = {n: Image.frombytes("RGBA", size, data) for n, (size, data) in frames[(sheet, scale)].items()}
+            plist_path = inventory.scaled_name(sheet, scale)
+            png_name = os.path.basename(plist_path)[:-len(".plist")] + ".png"
+            tex, plist = pack.pack_sheet(ims, png_name, base=base, scale=scale)
+            pack.write_png(os.path.join(CONTENT, os.path.dirname(plist_path), png_name), tex, quantise=scale > 1)
+            pack.write_bytes(os.path.join(CONTENT, plist_path), plist)
+            if base is None:
+                base = ims
+            progress.step(plist_path)
     if not args.only:
         for rel in remove_stale(expected_outputs(pictures)):
             sys.stderr.write("removed stale %s\n" % rel)

@@ -28,8 +28,14 @@ Rules that go beyond single literals (RULES below):
 - every scenery cell ("S<n>") of a stage grid images/test/<b>/map_<b>_<s>.plist
   is a frame of that chapter's sheet images/test/<b>/map.plist.
 
-Every picture is an 8-bit RGBA PNG, and sheets, label atlases and bitmap
-fonts are consistent with their textures (docs/FORMATS.md).
+Every picture is an 8-bit RGBA PNG (a high-resolution twin may be an
+8-bit palette PNG with alpha), and sheets, label atlases and bitmap fonts
+are consistent with their textures (docs/FORMATS.md).
+
+Every picture, sheet, label atlas and bitmap font has its high-resolution
+twin (name-hd.ext) at exactly twice its pixels: a plain picture twice the
+width and height, a sheet the same frames with every rectangle, offset and
+source size doubled, a font every cell, glyph and metric doubled.
 
 Exit status 1 and a list of every missing name when something is missing.
 """
@@ -49,6 +55,8 @@ sys.path.insert(0, HERE)
 import sources  # noqa: E402
 
 PATH_PREFIXES = ("images/", "fonts/", "sound/")
+HD_SUFFIX = "-hd"
+HD_SCALE = 2
 FRAME_NAME = re.compile(r"^[A-Za-z][A-Za-z0-9_'%.\-]*\.png$")
 FIELD = re.compile(r"%(0?\d*)([dus])")
 
@@ -209,6 +217,8 @@ def check(content, literals):
         problems.add(problem)
     for problem in format_problems(content):
         problems.add(problem)
+    for problem in hd_problems(content):
+        problems.add(problem)
     return sorted(problems)
 
 
@@ -250,7 +260,9 @@ def rules(content, literals):
             out.append("unreadable bitmap font: " + rel)
             continue
         # An English font holds the English texts: everything but the CJK.
-        wanted = needed if not rel.endswith("-en.fnt") else set(c for c in needed if not CJK_TEXT.match(c))
+        # Its high-resolution twin ("-en-hd.fnt") holds the same.
+        english_font = re.search(r"-en(-hd)?\.fnt$", rel)
+        wanted = needed if not english_font else set(c for c in needed if not CJK_TEXT.match(c))
         lacking = "".join(sorted(wanted - have))
         if lacking:
             out.append("bitmap font %s lacks %d characters: %s" % (rel, len(lacking), lacking))
@@ -301,7 +313,7 @@ def format_problems(content):
             info = png_info(os.path.join(content.root, rel))
             if info is None:
                 out.append("not a PNG: " + rel)
-            elif info[2:] != (8, 6):
+            elif info[2:] != (8, 6) and not (is_hd(rel) and info[2:] == (8, 3)):
                 out.append("not 8-bit RGBA: %s (depth %d, colour type %d)" % (rel, info[2], info[3]))
             else:
                 sizes[rel] = info[:2]
@@ -358,6 +370,117 @@ def format_problems(content):
                 x, y, w, h = (int(kv.get(k, 0)) for k in ("x", "y", "width", "height"))
                 if x < 0 or y < 0 or x + w > pw or y + h > ph:
                     out.append("bitmap font %s: glyph %s lies outside its page" % (rel, kv.get("id")))
+    return out
+
+
+def is_hd(rel):
+    stem = rel.rsplit(".", 1)[0]
+    return stem.endswith(HD_SUFFIX)
+
+
+def hd_name(rel):
+    slash, dot = rel.rfind("/"), rel.rfind(".")
+    if dot <= slash + 1:
+        return rel + HD_SUFFIX
+    return rel[:dot] + HD_SUFFIX + rel[dot:]
+
+
+def _nums(text):
+    return [float(v) for v in NUMBERS.findall(text or "")]
+
+
+def _fnt(content, rel):
+    """(common values, page file, {glyph id: values}) of a BMFont text file."""
+    try:
+        with open(os.path.join(content.root, rel), encoding="utf-8") as fh:
+            text = fh.read()
+    except (OSError, UnicodeDecodeError):
+        return None
+    common = dict(re.findall(r"(\w+)=(-?\d+)", (re.search(r"^common\s.*$", text, re.M) or [""])[0]))
+    page = re.search(r'^page\s.*?\bfile="([^"]+)"', text, re.M)
+    chars = {}
+    for line in re.findall(r"^char\s.*$", text, re.M):
+        kv = dict(re.findall(r"(\w+)=(-?\d+)", line))
+        chars[kv.get("id")] = kv
+    return common, page.group(1) if page else None, chars
+
+
+def hd_problems(content):
+    """Every 1x picture, sheet and font against its high-resolution twin."""
+    out = []
+    textures = set()  # pictures described by a sheet or font: their frames are compared instead
+    described = []
+    for rel in sorted(content.files):
+        if is_hd(rel):
+            continue
+        folder = rel.rsplit("/", 1)[0] + "/" if "/" in rel else ""
+        if rel in content.sheets:
+            meta = content.plist(rel).get("metadata")
+            meta = meta if isinstance(meta, dict) else {}
+            textures.add(folder + meta.get("textureFileName", rel.rsplit("/", 1)[-1][:-len(".plist")] + ".png"))
+            described.append(("sheet", rel))
+        elif rel.endswith(".plist"):
+            data = content.plist(rel)
+            if isinstance(data, dict) and "itemWidth" in data:
+                textures.add(folder + str(data.get("textureFilename", "")))
+                described.append(("label atlas", rel))
+        elif rel.endswith(".fnt"):
+            f = _fnt(content, rel)
+            if f and f[1]:
+                textures.add(folder + f[1])
+            described.append(("bitmap font", rel))
+    for kind, rel in described:
+        twin = hd_name(rel)
+        if twin not in content.files:
+            out.append("missing high-resolution twin: %s of %s" % (twin, rel))
+            continue
+        k = HD_SCALE
+        if kind == "sheet":
+            a, b = content.plist(rel), content.plist(twin)
+            fa, fb = a["frames"], (b or {}).get("frames", {}) if isinstance(b, dict) else {}
+            if set(fa) != set(fb):
+                out.append("%s: frames differ from %s" % (twin, rel))
+            for name in sorted(set(fa) & set(fb)):
+                x, y = fa[name], fb[name]
+                try:
+                    same = (_nums(y["frame"])[2:] == [v * k for v in _nums(x["frame"])[2:]]
+                            and _nums(y.get("offset")) == [v * k for v in _nums(x.get("offset"))]
+                            and _nums(y.get("sourceSize")) == [v * k for v in _nums(x.get("sourceSize"))]
+                            and bool(y.get("rotated")) == bool(x.get("rotated")))
+                except (TypeError, AttributeError):
+                    same = False
+                if not same:
+                    out.append("%s: frame %s is not twice its 1x rectangle" % (twin, name))
+        elif kind == "label atlas":
+            a, b = content.plist(rel), content.plist(twin)
+            if not isinstance(b, dict) or b.get("characters") != a.get("characters") or any(
+                    b.get(f) != a.get(f, 0) * k for f in ("itemWidth", "itemHeight")):
+                out.append("%s: cells are not twice those of %s" % (twin, rel))
+        else:
+            a, b = _fnt(content, rel), _fnt(content, twin)
+            bad = b is None or set(a[2]) != set(b[2]) or any(
+                int(b[0].get(f, 0)) != int(a[0].get(f, 0)) * k for f in ("lineHeight", "base"))
+            if not bad:
+                for gid, g in a[2].items():
+                    h = b[2][gid]
+                    if any(int(h.get(f, 0)) != int(g.get(f, 0)) * k
+                           for f in ("width", "height", "xoffset", "yoffset", "xadvance")):
+                        bad = True
+                        break
+            if bad:
+                out.append("%s: glyphs and metrics are not twice those of %s" % (twin, rel))
+    for rel in sorted(content.files):
+        if not rel.endswith(".png") or is_hd(rel) or rel in textures:
+            continue
+        if png_info(os.path.join(content.root, rel)) is None:
+            continue  # reported as not a PNG
+        twin = hd_name(rel)
+        if twin not in content.files:
+            out.append("missing high-resolution twin: %s of %s" % (twin, rel))
+            continue
+        a, b = png_info(os.path.join(content.root, rel)), png_info(os.path.join(content.root, twin))
+        if a and b and b[:2] != (a[0] * HD_SCALE, a[1] * HD_SCALE):
+            out.append("%s is %dx%d, not twice %s (%dx%d)" % (twin, b[0], b[1], rel, a[0], a[1]))
     return out
 
 

@@ -160,13 +160,14 @@ def atlas_fonts():
 
 
 def outputs():
-    """Every path the English set adds to content/ (pictures aside)."""
+    """Every path the English fonts add to content/ (pictures aside), with
+    their high-resolution twins ("name-en-hd.fnt")."""
     out = set()
     for f in fonts():
         out.update((f, f[:-len(".fnt")] + ".png"))
     for f in atlas_fonts():
         out.update((f, f[:-len(".plist")] + ".png"))
-    return out
+    return out | set(inventory.hd_name(f) for f in out)
 
 
 # ---------------------------------------------------------------- painting
@@ -296,16 +297,18 @@ def prepare():
     add_sheet_frames()
 
 
-def extra_jobs(pictures):
-    """The option switches and the English pictures (added to `pictures`)
-    and fonts as build jobs."""
+def add_pictures(pictures):
+    """Adds the option switches and the English twins to `pictures`, so the
+    build draws them like every other picture, at each scale."""
     pictures.update(OPTION_PICTURES)
-    twins = globals()["pictures"](pictures)
-    pictures.update(twins)
-    jobs = [("bmfont", path, font, font_characters()) for path, font in sorted(fonts().items())]
-    jobs += [("atlas", path, layout, chars) for path, (chars, layout) in sorted(atlas_fonts().items())]
-    jobs += [("picture", path, entry) for path, entry in sorted(twins.items())]
-    jobs += [("picture", path, entry) for path, entry in sorted(OPTION_PICTURES.items())]
+    pictures.update(globals()["pictures"](pictures))
+
+
+def font_jobs(scale):
+    """The English bitmap and label-atlas fonts as build jobs at one scale
+    (pixels per point)."""
+    jobs = [("bmfont", path, font, font_characters(), scale) for path, font in sorted(fonts().items())]
+    jobs += [("atlas", path, layout, chars, scale) for path, (chars, layout) in sorted(atlas_fonts().items())]
     return jobs
 
 

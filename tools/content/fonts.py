@@ -1,18 +1,27 @@
-"""Label-atlas digit fonts and BMFont bitmap fonts, rendered from Noto CJK."""
+"""Label-atlas digit fonts and BMFont bitmap fonts, rendered from Noto CJK.
+
+Each font is written at a scale (pixels per point).  Every metric is taken
+at 1x and multiplied, so the high-resolution twin lays text out exactly
+like the 1x font once the engine divides by its pixels per point: only the
+glyphs are drawn larger.
+"""
 
 import os
 
 from PIL import Image, ImageDraw
 
 import art
+import inventory
 import pack
 
 
-def label_atlas(chars, cell_w, cell_h, fill, outline):
-    """One row of fixed cells, one character each, in the order of `chars`."""
-    ss = 4
+def label_atlas(chars, cell_w, cell_h, fill, outline, scale=1):
+    """One row of fixed cells, one character each, in the order of `chars`.
+
+    Cell sizes are in points; the picture has `scale` pixels per point."""
+    ss = 4 * scale
     stroke = max(1, cell_h // 12)
-    tex = Image.new("RGBA", (cell_w * len(chars), cell_h), (0, 0, 0, 0))
+    tex = Image.new("RGBA", (cell_w * scale * len(chars), cell_h * scale), (0, 0, 0, 0))
     for i, ch in enumerate(chars):
         size = cell_h * 0.92 if ch != "元" else cell_h * 0.72
         size = art.fit_size(ch, int(size), cell_w - 2 * stroke - 1, stroke)
@@ -20,36 +29,41 @@ def label_atlas(chars, cell_w, cell_h, fill, outline):
         d = ImageDraw.Draw(cell)
         d.text((cell_w * ss / 2, cell_h * ss / 2), ch, font=art.font(size * ss), anchor="mm",
                fill=art.rgba(fill), stroke_width=stroke * ss, stroke_fill=art.rgba(outline))
-        tex.alpha_composite(cell.resize((cell_w, cell_h), Image.LANCZOS), (i * cell_w, 0))
+        tex.alpha_composite(cell.resize((cell_w * scale, cell_h * scale), Image.LANCZOS), (i * cell_w * scale, 0))
     return tex
 
 
-def write_label_atlas(root, path, chars, cell_w, cell_h, fill, outline):
-    tex = label_atlas(chars, cell_w, cell_h, fill, outline)
+def write_label_atlas(root, path, chars, cell_w, cell_h, fill, outline, scale=1):
+    tex = label_atlas(chars, cell_w, cell_h, fill, outline, scale)
+    path = inventory.scaled_name(path, scale)
     png_name = os.path.basename(path)[:-len(".plist")] + ".png"
-    pack.write_png(os.path.join(root, os.path.dirname(path), png_name), tex)
+    pack.write_png(os.path.join(root, os.path.dirname(path), png_name), tex, quantise=scale > 1)
     plist = {
         "version": 1,
         "textureFilename": png_name,
-        "itemWidth": cell_w,
-        "itemHeight": cell_h,
+        "itemWidth": cell_w * scale,
+        "itemHeight": cell_h * scale,
         "characters": chars,
     }
     pack.write_bytes(os.path.join(root, path), pack.plist_bytes(plist))
 
 
-def bitmap_font(chars, size, color):
+def bitmap_font(chars, size, color, scale=1):
     """Renders the glyphs; returns (page picture, .fnt text without the page name).
 
     Glyphs are drawn in their final colour: every board these fonts sit on is
-    light, so dark text reads without tinting.
+    light, so dark text reads without tinting.  Metrics (advances, boxes,
+    offsets, line height) come from the font at `size` and are multiplied
+    by `scale`; the glyphs are drawn at size * scale into those boxes.
     """
     f = art.font(size)
-    line_height = int(round(size * 1.34))
-    base = int(round(size * 1.04))
+    big = art.font(size * scale)
+    k = scale
+    line_height = int(round(size * 1.34)) * k
+    base = int(round(size * 1.04)) * k
     glyphs = []
     for ch in sorted(set(chars), key=ord):
-        adv = int(round(f.getlength(ch)))
+        adv = int(round(f.getlength(ch))) * k
         bb = f.getbbox(ch, anchor="ls")
         if bb[2] <= bb[0] or bb[3] <= bb[1] or ch.isspace():
             glyphs.append((ch, None, 0, 0, adv))
@@ -59,10 +73,10 @@ def bitmap_font(chars, size, color):
         y0 -= 1
         x1 += 1
         y1 += 1
-        im = Image.new("RGBA", (x1 - x0, y1 - y0), (0, 0, 0, 0))
-        ImageDraw.Draw(im).text((-x0, -y0), ch, font=f, anchor="ls", fill=art.rgba(color))
-        glyphs.append((ch, im, x0, base + y0, adv))
-    width = 1024
+        im = Image.new("RGBA", ((x1 - x0) * k, (y1 - y0) * k), (0, 0, 0, 0))
+        ImageDraw.Draw(im).text((-x0 * k, -y0 * k), ch, font=big, anchor="ls", fill=art.rgba(color))
+        glyphs.append((ch, im, x0 * k, base + y0 * k, adv))
+    width = 1024 * k
     order = sorted(range(len(glyphs)), key=lambda i: (-(glyphs[i][1].height if glyphs[i][1] else 0), ord(glyphs[i][0])))
     x = y = row_h = 0
     place = {}
@@ -88,16 +102,17 @@ def bitmap_font(chars, size, color):
                      % (ord(ch), gx, gy, gw, gh, xo, yo, adv))
     head = [
         'info face="pelvar" size=%d bold=1 italic=0 charset="" unicode=1 stretchH=100 smooth=1 aa=1 '
-        'padding=0,0,0,0 spacing=%d,%d' % (size, pack.PAD, pack.PAD),
+        'padding=0,0,0,0 spacing=%d,%d' % (size * k, pack.PAD, pack.PAD),
         "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0" % (line_height, base, width, height),
     ]
     return page, head, lines
 
 
-def write_bitmap_font(root, path, chars, size, color):
-    page, head, lines = bitmap_font(chars, size, color)
+def write_bitmap_font(root, path, chars, size, color, scale=1):
+    page, head, lines = bitmap_font(chars, size, color, scale)
+    path = inventory.scaled_name(path, scale)
     png_name = os.path.basename(path)[:-len(".fnt")] + ".png"
-    pack.write_png(os.path.join(root, os.path.dirname(path), png_name), page)
+    pack.write_png(os.path.join(root, os.path.dirname(path), png_name), page, quantise=scale > 1)
     text = "\n".join(head + ['page id=0 file="%s"' % png_name, "chars count=%d" % len(lines)]
                      + lines + ["kernings count=0", ""])
     pack.write_bytes(os.path.join(root, path), text.encode("utf-8"))

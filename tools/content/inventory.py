@@ -486,8 +486,34 @@ TUNES = {
 }
 
 
-def all_outputs():
-    """Every path under content/ that the build writes (sorted)."""
+# ---------------------------------------------------------------- resolutions
+
+# Pixels per point of each picture set.  The 1x set is drawn at one pixel per
+# point of the design area; its high-resolution twin at HD_SCALE, under the
+# name hd_name() gives.  Every picture, sheet and font has both.
+HD_SCALE = 2
+SCALES = (1, HD_SCALE)
+HD_SUFFIX = "-hd"
+
+
+def hd_name(path):
+    """The high-resolution twin of a content file: "dir/name.ext" -> "dir/name-hd.ext".
+
+    A language variant keeps its suffix first: "name-en.png" -> "name-en-hd.png".
+    """
+    slash = path.rfind("/")
+    dot = path.rfind(".")
+    if dot <= slash + 1:
+        return path + HD_SUFFIX
+    return path[:dot] + HD_SUFFIX + path[dot:]
+
+
+def scaled_name(path, scale):
+    return path if scale == 1 else hd_name(path)
+
+
+def one_x_outputs():
+    """The 1x set: every picture, sheet and font path with its texture, sorted."""
     out = set(PICTURES)
     for plist in SHEETS:
         out.add(plist)
@@ -498,6 +524,16 @@ def all_outputs():
     for f in BM_FONTS:
         out.add(f)
         out.add(f[:-len(".fnt")] + ".png")
+    return sorted(out)
+
+
+def all_outputs():
+    """Every path under content/ that the build writes (sorted): both
+    picture sets, the sounds."""
+    out = set()
+    for path in one_x_outputs():
+        out.add(path)
+        out.add(hd_name(path))
     out.update(EFFECTS)
     out.update(TUNES)
     return sorted(out)

@@ -10,7 +10,7 @@ import io
 import os
 import plistlib
 
-from PIL import Image
+from PIL import Image, ImageChops
 
 PAD = 2  # transparent pixels between packed frames: no bleeding when filtered
 
@@ -23,9 +23,47 @@ def clean(im):
     return Image.composite(im, black, mask)
 
 
-def png_bytes(im):
+# A palette picture replaces the RGBA one only when no pixel moves visibly:
+# measured on premultiplied colour (what the renderer blends), at most
+# QUANT_MEAN on average, QUANT_P999 levels of 255 for all but one pixel in a
+# thousand, and no more than QUANT_OUTLIERS pixels off by over
+# QUANT_OUTLIER (a few stray pixels of a missing colour show as specks).
+# Flat-colour art passes; soft gradients and emoji that need more than 256
+# colours stay RGBA.
+QUANT_MEAN = 0.5
+QUANT_P999 = 16
+QUANT_OUTLIER = 64
+QUANT_OUTLIERS = 4
+
+
+def _quantised(im):
+    """The picture as a 256-colour palette with alpha, or None when that
+    would show."""
+    q = im.quantize(256, method=Image.Quantize.LIBIMAGEQUANT, dither=Image.Dither.NONE)
+    a, b = im.convert("RGBa"), q.convert("RGBA").convert("RGBa")
+    d = ImageChops.difference(a, b).split()
+    worst = ImageChops.lighter(ImageChops.lighter(d[0], d[1]), ImageChops.lighter(d[2], d[3]))
+    hist = worst.histogram()
+    n = im.width * im.height
+    mean = sum(i * c for i, c in enumerate(hist)) / n
+    seen = 0
+    p999 = 255
+    for i, c in enumerate(hist):
+        seen += c
+        if seen >= n * 0.999:
+            p999 = i
+            break
+    outliers = sum(hist[QUANT_OUTLIER + 1:])
+    return q if mean <= QUANT_MEAN and p999 <= QUANT_P999 and outliers <= QUANT_OUTLIERS else None
+
+
+def png_bytes(im, quantise=False):
+    """PNG bytes: 8-bit RGBA, or with `quantise` an 8-bit palette with
+    alpha when that is invisible (the high-resolution set)."""
+    im = clean(im)
     buf = io.BytesIO()
-    clean(im).save(buf, format="PNG", optimize=True)
+    q = _quantised(im) if quantise else None
+    (q if q is not None else im).save(buf, format="PNG", optimize=True)
     return buf.getvalue()
 
 
@@ -40,8 +78,8 @@ def write_bytes(path, data):
         fh.write(data)
 
 
-def write_png(path, im):
-    write_bytes(path, png_bytes(im))
+def write_png(path, im, quantise=False):
+    write_bytes(path, png_bytes(im, quantise))
 
 
 def plist_bytes(obj):
@@ -95,19 +133,30 @@ def _shelf(sizes, width):
     return pos, y + row_h
 
 
-def pack_sheet(frames, texture_name):
+def pack_sheet(frames, texture_name, base=None, scale=1):
     """frames: {name: RGBA picture}.  Returns (texture, plist bytes).
 
     Identical pictures under several names share one rectangle.
+
+    A high-resolution twin passes its 1x frames as `base` and its pixels per
+    point as `scale`: the twin shares the 1x sheet's grouping of identical
+    frames and its trim, every rectangle, offset and source size scaled
+    exactly, so a frame has the same size in points in both sheets.
     """
     unique = {}  # picture bytes -> index
     pieces = []  # (cropped, sx, sy, W, H)
     which = {}
+    ref = base if base is not None else frames
     for name in sorted(frames):
-        im = frames[name]
+        im = ref[name]
         key = (im.size, im.tobytes())
         if key not in unique:
             crop, sx, sy = trim(im)
+            if base is not None:
+                cw, ch = crop.size
+                sx, sy = sx * scale, sy * scale
+                crop = frames[name].crop((sx, sy, sx + cw * scale, sy + ch * scale))
+                im = frames[name]
             unique[key] = len(pieces)
             pieces.append((crop, sx, sy, im.size[0], im.size[1]))
         which[name] = unique[key]

@@ -200,8 +200,8 @@ std::uint32_t GlRenderer::textureFor(const Texture* texture) {
     if (w > maxTextureSide_ || ht > maxTextureSide_) {
         // The GPU would refuse it and sample black; leave its quads out and
         // say so once.
-        if (tooLarge_.insert(texture->name()).second)
-            log("GlRenderer: texture %s is %dx%d, larger than this GPU's %d; not drawn", texture->name().c_str(), w, ht,
+        if (tooLarge_.insert(texture->file()).second)
+            log("GlRenderer: texture %s is %dx%d, larger than this GPU's %d; not drawn", texture->file().c_str(), w, ht,
                 maxTextureSide_);
         return 0;
     }
@@ -222,6 +222,11 @@ std::uint32_t GlRenderer::textureFor(const Texture* texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows go up top row first, so texture coordinate v = 0 is the top row.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, ht, 0, GL_RGBA, GL_UNSIGNED_BYTE, pm.data());
+    // Linear both ways: a picture drawn larger or smaller than its pixels
+    // (the 1x set on a dense window, the background tiles) stays smooth.
+    // Clamped edges: a tile's border samples its own edge texels, never the
+    // opposite side, so repeated tiles join without a seam at any place or
+    // scale; sheet frames keep transparent padding between them instead.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
