@@ -51,7 +51,7 @@ TEST_F(ResourceTest, UnreadablePicturesLogTheFileAndYieldNull) {
         {"images/empty.png", ""},
         {"images/text.png", "not a picture at all"},
         {"images/header_only.png", std::string("\x89PNG\r\n\x1a\n", 8)},
-        {"images/truncated.png", good.substr(0, good.size() / 2)},
+        {"images/damaged.png", good.substr(0, good.size() / 2)},
         // A chunk claiming 1.3 GB in a file of 50 bytes: the decoder once
         // asked for 2 GB before reading it.
         {"images/chunk_beyond_file.png", good.substr(0, 33) + std::string("\x52\0\0\0IDAT\x78\x9c\0\0", 12)},
@@ -186,11 +186,17 @@ TEST_F(ResourceTest, PicturesDecodedOnFirstUseKnowTheirSizeAndDecodeTheSame) {
     writePng("images/good.png", 16, 16);
     std::string good;
     ASSERT_TRUE(eng::files::readText("images/good.png", good));
-    writeFile("images/truncated.png", good.substr(0, good.size() / 2));
+    // Every chunk whole (a cut file is refused at once), but the compressed
+    // body's header broken: only the decode finds out.
+    std::string damaged = good;
+    const auto idat = damaged.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    damaged[idat + 4] = static_cast<char>(0xff);
+    writeFile("images/damaged.png", damaged);
 
     Texture::setDecodeOnFirstUse(true);
     Texture* lazy = Texture::createFromFile("images/lazy.png");
-    Texture* broken = Texture::createFromFile("images/truncated.png");
+    Texture* broken = Texture::createFromFile("images/damaged.png");
     Texture* notPng = Texture::createFromFile("images/none.png");
     Texture::setDecodeOnFirstUse(false);
 
@@ -210,7 +216,7 @@ TEST_F(ResourceTest, PicturesDecodedOnFirstUseKnowTheirSizeAndDecodeTheSame) {
     EXPECT_TRUE(broken->pixels().empty());
     EXPECT_EQ(broken->alphaAt(1, 1), 0);
     EXPECT_EQ(log_.lines().size(), 1u) << "said once";
-    EXPECT_TRUE(logged({"images/truncated.png", "draws nothing"}));
+    EXPECT_TRUE(logged({"images/damaged.png", "draws nothing"}));
 }
 
 }  // namespace
