@@ -15,6 +15,7 @@
 
 #include "engine/platform/web_platform.h"
 
+#include <GLES2/gl2.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -215,6 +216,9 @@ int WebPlatform::run(Application& app) {
         const bool drawing = director.isAnimating();
         director.mainLoop(dt);
         if (!drawing) continue;
+        // The frame's commands go to the GPU now; the browser presents the
+        // canvas when this animation frame ends.
+        glFlush();
         if (!firstDrawn) {
             firstDrawn = true;
             pelvar_web_first_frame();
