@@ -8,25 +8,30 @@
 //
 // The command line is a table in options.cpp; the application object the
 // platform starts comes from makeApplication().
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/gallery_app.h"
 #include "app/options.h"
 #include "engine/core/files.h"
+#include "engine/core/language.h"
 #include "engine/render/gl/sdl_platforms.h"
 #include "engine/scene/director.h"
 #include "engine/storage/sqlite_settings_store.h"
 
-#if PELVAR_WITH_GAME
+#include <SDL.h>
+
 #include "game/shell/app_delegate.h"
-#include "app/stage_route.h"
 #include "game/shell/dev_entry.h"
-#endif
+#include "game/shell/stage_route.h"
 
 namespace {
 
@@ -38,7 +43,6 @@ struct Launch {
 
 Launch makeApplication(const pelvar::AppOptions& o) {
     Launch l;
-#if PELVAR_WITH_GAME
     if (!o.stage.empty()) {
         dev::StageEntryOptions so;
         dev::parseStageArgument(o.stage, so.big, so.small);
@@ -46,7 +50,7 @@ Launch makeApplication(const pelvar::AppOptions& o) {
         so.route = o.route;
         if (so.autoplay && so.route.empty()) {
             std::string error;
-            so.route = pelvar::solvedRoute(so.big, so.small, error);
+            so.route = dev::solvedRoute(so.big, so.small, error);
             if (so.route.empty()) std::fprintf(stderr, "pelvar: %s\n", error.c_str());
         }
         auto app = std::make_unique<dev::StageEntryApp>(so);
@@ -55,13 +59,43 @@ Launch makeApplication(const pelvar::AppOptions& o) {
         l.app = std::move(app);
         return l;
     }
-    if (o.scene != "gallery") {
+    if (o.scene == "gallery")
+        l.app = std::make_unique<pelvar::GalleryApp>();
+    else
         l.app = std::make_unique<AppDelegate>();
-        return l;
-    }
-#endif
-    l.app = std::make_unique<pelvar::GalleryApp>();
     return l;
+}
+
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The game's own content, not just any folder of that name.
+bool isContentFolder(const std::string& dir) { return isFolder(dir + "/images") && isFolder(dir + "/fonts"); }
+
+// The content the game plays from: the one named on the command line, else
+// the one installed beside the executable (<dir>/content, or
+// <prefix>/share/pelvar/content for <prefix>/bin/pelvar), else the source
+// tree's it was built from.  "" when none is there.
+std::string findContentRoot(const std::string& given) {
+    if (!given.empty()) return given;
+    std::vector<std::string> candidates;
+    char exe[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        std::string dir(exe, std::size_t(n));
+        dir = dir.substr(0, dir.find_last_of('/'));
+        candidates.push_back(dir + "/content");
+        candidates.push_back(dir + "/../share/pelvar/content");
+    }
+    candidates.push_back(PELVAR_SOURCE_CONTENT);
+    for (const std::string& dir : candidates) {
+        if (!isContentFolder(dir)) continue;
+        char resolved[PATH_MAX];
+        return ::realpath(dir.c_str(), resolved) ? std::string(resolved) : dir;
+    }
+    return "";
 }
 
 // Saved data: the given file, else the player's own store on the desktop
@@ -116,6 +150,16 @@ int runHeadless(const pelvar::AppOptions& o, eng::Application& app) {
     return rc;
 }
 
+// The desktop's first preferred language (SDL reads the locale settings).
+std::string desktopLanguage() {
+    std::string code;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) code = eng::language::languageOfLocale(locales[0].language);
+        SDL_free(locales);
+    }
+    return code;
+}
+
 int runDesktop(const pelvar::AppOptions& o, eng::Application& app) {
     eng::DesktopConfig c;
     c.widthPoints = o.widthPoints;
@@ -145,20 +189,28 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pelvar: %s\n%s", error.c_str(), pelvar::usageText().c_str());
         return 2;
     }
+    const std::string content = findContentRoot(options.contentRoot);
     if (options.help) {
         std::fputs(pelvar::usageText().c_str(), stdout);
+        std::printf("content folder: %s\n", content.empty() ? "(none found)" : content.c_str());
         return 0;
     }
-#if !PELVAR_WITH_GAME
-    if (!options.stage.empty()) {
-        std::fprintf(stderr, "pelvar: --stage needs the game, which this build leaves out\n");
+    if (content.empty()) {
+        std::fprintf(stderr, "pelvar: no content folder beside the executable nor at %s; name one with --content DIR\n",
+                     PELVAR_SOURCE_CONTENT);
         return 2;
     }
-#endif
-    eng::files::setContentRoot(options.contentRoot.empty() ? PELVAR_DEFAULT_CONTENT : options.contentRoot);
+    if (!isFolder(content)) {
+        std::fprintf(stderr, "pelvar: --content %s is not a folder\n", content.c_str());
+        return 2;
+    }
+    eng::files::setContentRoot(content);
     SettingsSetup settings;
     if (!settings.open(options))
         std::fprintf(stderr, "pelvar: no settings store could be opened; progress is not kept\n");
+    eng::language::setPreferredLanguage(!options.language.empty() ? options.language
+                                        : options.headless      ? std::string()
+                                                                : desktopLanguage());
     Launch launch = makeApplication(options);
     int rc = options.headless ? runHeadless(options, *launch.app) : runDesktop(options, *launch.app);
     if (rc == 0 && launch.exitCode) rc = launch.exitCode();

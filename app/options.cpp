@@ -64,6 +64,14 @@ const std::vector<Option>& table() {
          [](const std::string& v, AppOptions& o) { o.contentRoot = v; return !v.empty(); }},
         {"--settings", "FILE", "settings store (default: ~/.local/share/pelvar/settings.db; headless: a fresh one)",
          [](const std::string& v, AppOptions& o) { o.settingsPath = v; return !v.empty(); }},
+        {"--language", "CODE", "the system language the game sees (en, zh; default: the desktop's locale, none headless)",
+         [](const std::string& v, AppOptions& o) {
+             if (v.size() < 2 || v.size() > 3) return false;
+             for (char c : v)
+                 if (c < 'a' || c > 'z') return false;
+             o.language = v;
+             return true;
+         }},
         {"--gallery", nullptr, "show the engine gallery instead of the title screen",
          [](const std::string&, AppOptions& o) { o.scene = "gallery"; return true; }},
         {"--stage", "B-S", "open a play of big level B (1-4), stage S (1-9)",

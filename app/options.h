@@ -25,6 +25,9 @@ struct AppOptions {
     std::string contentRoot;        // "" = the repository's content/
     std::string settingsPath;       // "" = the default (desktop) or a fresh one (headless)
     std::string scene;              // "gallery", or "" = the game's title screen
+    // The system language a run reports to the game ("en", "zh"); "" = the
+    // desktop's locale, or none for a headless run (so that runs repeat).
+    std::string language;
     // Developer entry straight into a play
     std::string stage;              // "B-S", "" = none
     bool autoplay = false;

@@ -27,18 +27,19 @@ JavaVM* javaVM();
 void setJavaVM(JavaVM* vm);
 
 // Makes the calling thread the engine's main thread (the one that runs
-// frames) and starts draining handed-over work there every frame.  Also
-// installs Share and MoreGame as the game's host calls.  Call once the
-// director runs, and again after a director reset.
+// frames) and drains handed-over work there at the start of every frame,
+// through the director's before-frame hook.  Also installs Share and
+// MoreGame as the game's host calls.  Call once the director runs, and again
+// after a director reset.
 void attachMainThread();
 bool isMainThread();
 // Runs `work` now on the main thread, or queues it for the main thread's
 // next drain when called from any other thread (or before a main thread is
 // known).
 void runOnMainThread(std::function<void()> work);
-// Runs the queued work; the frame glue calls this before every frame so the
-// natives get through even while the engine is paused or stopped.  Only on
-// the main thread.
+// Runs the queued work; the director's before-frame hook calls this at the
+// start of every frame, so the natives get through even while the engine is
+// paused or stopped.  Only on the main thread.
 void drainMainThreadQueue();
 std::size_t queuedWorkCount();
 

@@ -2,9 +2,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/core/ref.h"
 #include "engine/scene/director.h"
-#include "engine/scene/node.h"
 #include "game/selection/screen_flow.h"
 #include "host/host_bridge.h"
 
@@ -16,7 +14,6 @@ std::mutex queueMutex;
 std::deque<std::function<void()>> queue;
 std::thread::id mainId;
 bool mainKnown = false;
-eng::RefPtr<eng::Node> pump;
 
 }  // namespace
 
@@ -26,11 +23,9 @@ void attachMainThread() {
         mainId = std::this_thread::get_id();
         mainKnown = true;
     }
-    if (!pump) pump.reset(eng::Node::create());
-    if (pump) {
-        eng::Director::instance().scheduler().schedule(
-            pump.get(), "host-main-thread", [](float) { drainMainThreadQueue(); }, 0, false);
-    }
+    // Before every frame, paused or stopped alike: a resume handed in while
+    // the engine is paused must still get through.
+    eng::Director::instance().setBeforeFrame([] { drainMainThreadQueue(); });
     hostCalls().share = [](int index) { Share(index); };
     hostCalls().moreGame = [] { MoreGame(nullptr); };
 }

@@ -6,6 +6,7 @@
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
 #include "game/play/map_layer.h"
+#include "game/progress/coin_balance.h"
 #include "game/progress/settings.h"
 #include "game/progress/tables/shop_tables.h"
 #include "game/selection/screen_flow.h"
@@ -62,6 +63,7 @@ bool creditCoinPackToStore(int pack) {
         return false;
     }
     DB_Set_Coins(DB_GetCoins() + coinPackCoins[pack]);
+    coinBalanceChanged();  // a shop or the pause overlay may show the old balance
     HOST_LOG("pay result for coin pack %d with no coin shop open: %d coins credited", pack, coinPackCoins[pack]);
     return true;
 }

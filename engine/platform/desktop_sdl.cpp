@@ -3,8 +3,8 @@
 // ES 2 renderer, SDL2_mixer for sound (silent when no device opens).
 // Limitations: one finger (the left mouse button); no multi-touch; the
 // window's points are its pixels divided by the chosen scale factor (the
-// desktop's own HiDPI scaling is not read); a resize changes the window size
-// the director reports, screens laid out before keep their layout.
+// desktop's own HiDPI scaling is not read).  A resize goes through
+// Director::resize: the screen on show lays itself out for the new size.
 //
 // Keys: Escape and Backspace are the back key, F12 writes a screenshot
 // ("pelvar-N.png" in the working folder).  Focus lost and regained are the
@@ -80,7 +80,7 @@ int DesktopSdlPlatform::run(Application& app) {
                 case SDL_QUIT: quit = true; break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                        director.setWinSize(surface_->sizeInPoints());
+                        director.resize(surface_->sizeInPoints(), config_.scaleFactor);
                     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused) {
                         focused = false;
                         if (fingerDown) {

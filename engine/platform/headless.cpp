@@ -4,9 +4,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
+#include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/scene/application.h"
 #include "engine/scene/director.h"
@@ -15,10 +15,14 @@ namespace eng {
 
 namespace {
 
+// The same blanks the word split below skips (isspace in the C locale):
+// a line of only \v or \f is a blank line, not an empty command.
+constexpr const char* kBlanks = " \t\r\n\v\f";
+
 std::string trim(const std::string& s) {
-    std::size_t b = s.find_first_not_of(" \t\r");
+    std::size_t b = s.find_first_not_of(kBlanks);
     if (b == std::string::npos) return "";
-    std::size_t e = s.find_last_not_of(" \t\r");
+    std::size_t e = s.find_last_not_of(kBlanks);
     return s.substr(b, e - b + 1);
 }
 
@@ -55,6 +59,7 @@ ScriptParseResult parseHeadlessScript(const std::string& text) {
         std::istringstream words(line);
         std::vector<std::string> w;
         for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
         const std::string& cmd = w[0];
         ScriptCommand c;
         c.line = lineNo;
@@ -69,6 +74,12 @@ ScriptParseResult parseHeadlessScript(const std::string& text) {
         } else if (cmd == "back") {
             if (w.size() != 1) return fail("'back' takes no arguments");
             c.kind = ScriptCommand::Kind::Back;
+        } else if (cmd == "resize") {
+            if (w.size() != 3) return fail("'resize' takes a width and a height");
+            if (!parseFloat(w[1], c.point.x) || !parseFloat(w[2], c.point.y) || !(c.point.x >= 1) ||
+                !(c.point.y >= 1) || c.point.x > 16384 || c.point.y > 16384)
+                return fail("bad window size in '" + line + "'");
+            c.kind = ScriptCommand::Kind::Resize;
         } else if (cmd == "wait") {
             if (w.size() != 2) return fail("'wait' takes a frame count or seconds (e.g. 1.5s)");
             c.kind = ScriptCommand::Kind::Wait;
@@ -164,6 +175,11 @@ void HeadlessPlatform::tap(Vec2 p) {
 
 void HeadlessPlatform::backKey() { Director::instance().keypadDispatcher().backClicked(); }
 
+void HeadlessPlatform::resize(Size points) {
+    config_.windowPoints = points;
+    Director::instance().resize(points, config_.contentScaleFactor);
+}
+
 void HeadlessPlatform::enterBackground() {
     if (app_) app_->applicationDidEnterBackground();
 }
@@ -189,22 +205,21 @@ bool HeadlessPlatform::runScript(const std::string& text, std::string* error) {
             case ScriptCommand::Kind::Tap: tap(c.point); break;
             case ScriptCommand::Kind::Back: backKey(); break;
             case ScriptCommand::Kind::Wait: stepFrames(c.frames); break;
+            case ScriptCommand::Kind::Resize: resize(Size(c.point.x, c.point.y)); break;
         }
     }
     return true;
 }
 
 bool HeadlessPlatform::runScriptFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!files::readUserText(path, text)) {
         std::string e = "cannot read script " + path;
         log("headless script: %s", e.c_str());
         if (error) *error = e;
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return runScript(text.str(), error);
+    return runScript(text, error);
 }
 
 }  // namespace eng

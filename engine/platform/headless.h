@@ -10,6 +10,7 @@
 //   down X Y | move X Y | up X Y   a finger at (X, Y) points, origin lower left
 //   tap X Y                        down, one frame, up
 //   back                           the back key
+//   resize W H                     the window becomes W x H points
 //   wait N                         N frames
 //   wait 1.5s                      seconds, rounded to whole frames
 //   # comment                      alone or after a command; blank lines too
@@ -31,9 +32,9 @@
 namespace eng {
 
 struct ScriptCommand {
-    enum class Kind { Down, Move, Up, Tap, Back, Wait };
+    enum class Kind { Down, Move, Up, Tap, Back, Wait, Resize };
     Kind kind = Kind::Wait;
-    Vec2 point;            // Down, Move, Up, Tap
+    Vec2 point;            // Down, Move, Up, Tap; Resize: width, height
     std::uint64_t frames = 0;  // Wait
     int line = 0;          // 1-based source line
 };
@@ -83,6 +84,9 @@ public:
     void touchUp(Vec2 p);
     void tap(Vec2 p);  // down, one frame, up
     void backKey();
+    // The window changes size, as a desktop window or a phone turned
+    // round would (Director::resize; the scale factor stays).
+    void resize(Size points);
     void enterBackground();
     void enterForeground();
 

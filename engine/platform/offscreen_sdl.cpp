@@ -3,10 +3,14 @@
 // video driver.
 // Dependencies: SDL2 with its offscreen driver, EGL and GL ES 2 (Mesa's
 // llvmpipe on machines without a GPU); no X server, no audio device.
-// Limitations: no sound (the silent backend stays); the window cannot be
-// resized; frames are read back from the GPU only when a PNG is asked for.
+// Limitations: no sound (the silent backend stays); frames are read back
+// from the GPU only when a PNG is asked for.  A script's "resize W H" draws
+// into the lower left W x H of a surface opened as large as the largest
+// window the script asks for (an offscreen surface keeps its size).
+#include <algorithm>
+#include <cmath>
 
-#include <fstream>
+#include "engine/core/files.h"
 #include <iterator>
 
 #include "engine/core/log.h"
@@ -30,11 +34,13 @@ Size OffscreenSdlPlatform::windowSizeInPoints() const {
     return Size(static_cast<float>(config_.widthPoints), static_cast<float>(config_.heightPoints));
 }
 
-bool OffscreenSdlPlatform::open() {
+bool OffscreenSdlPlatform::open() { return openSized(config_.widthPoints, config_.heightPoints); }
+
+bool OffscreenSdlPlatform::openSized(int widthPoints, int heightPoints) {
     if (surface_) return true;
     SurfaceOptions o;
-    o.widthPoints = config_.widthPoints;
-    o.heightPoints = config_.heightPoints;
+    o.widthPoints = widthPoints;
+    o.heightPoints = heightPoints;
     o.scaleFactor = config_.scaleFactor;
     o.offscreen = true;
     o.resizable = false;
@@ -66,15 +72,16 @@ bool OffscreenSdlPlatform::saveScreenshot(const std::string& path) {
 }
 
 int OffscreenSdlPlatform::run(Application& app) {
-    if (!open()) return kExitNoPlatform;
     std::string script;
+    int surfaceW = std::max(config_.widthPoints, config_.roomWidthPoints);
+    int surfaceH = std::max(config_.heightPoints, config_.roomHeightPoints);
     if (!config_.scriptFile.empty()) {
         // Read before launching, so a bad script runs nothing.
         // A script path is the user's, relative to the working folder, not
         // to the content root.
-        std::ifstream in(config_.scriptFile, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof()) {
+        // A directory, FIFO or device is refused like a missing file.
+        std::string text;
+        if (!files::readUserText(config_.scriptFile, text)) {
             error_ = "cannot read the script " + config_.scriptFile;
             return kExitNoPlatform;
         }
@@ -84,7 +91,13 @@ int OffscreenSdlPlatform::run(Application& app) {
             return kExitNoPlatform;
         }
         script = std::move(text);
+        for (const ScriptCommand& c : parsed.commands)
+            if (c.kind == ScriptCommand::Kind::Resize) {
+                surfaceW = std::max(surfaceW, static_cast<int>(std::ceil(c.point.x)));
+                surfaceH = std::max(surfaceH, static_cast<int>(std::ceil(c.point.y)));
+            }
     }
+    if (!openSized(surfaceW, surfaceH)) return kExitNoPlatform;
 
     HeadlessConfig hc;
     hc.windowPoints = windowSizeInPoints();

@@ -6,11 +6,17 @@
 //    scale factor on the director (Director::setWinSize,
 //    setContentScaleFactor) and gives the director a renderer;
 //  - it calls Application::applicationDidFinishLaunching() once, then
-//    Director::mainLoop(dt) once per frame until Director::isEnded();
+//    Director::mainLoop(dt) once per frame until Director::isEnded(), also
+//    while paused or in the background (mainLoop starts with the
+//    director's before-frame hook, which hands the host's calls from other
+//    threads to this one);
 //  - it delivers touches to Director::touchDispatcher() (points, origin at
 //    the lower left, y up) and the back key to
 //    Director::keypadDispatcher().backClicked(), between frames, on the
 //    frame-loop thread;
+//  - when the window changes size (a window dragged, a browser resized, a
+//    phone turned round) it calls Director::resize(points, scale factor),
+//    which lays the screens on the stack out again before the next frame;
 //  - when the app goes to the background and comes back it calls
 //    applicationDidEnterBackground() / applicationWillEnterForeground();
 //  - it presents each frame the renderer drew.

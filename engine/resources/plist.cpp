@@ -212,7 +212,7 @@ bool xmlNestingTooDeep(const std::vector<std::uint8_t>& bytes) {
     return false;
 }
 
-enum class BinaryCheck { Ok, TooDeep, TooLarge, Malformed };
+enum class BinaryCheck { Ok, TooDeep, TooLarge, Malformed, KeyWithNul };
 
 // Far above the largest grid (100 × 100 cells and their rows).
 constexpr std::uint64_t kMaxExpandedNodes = 4'000'000;
@@ -243,6 +243,35 @@ BinaryCheck checkBinaryNesting(const std::vector<std::uint8_t>& b) {
         top >= count || table > trailer || (trailer - table) / offsetSize < count)
         return BinaryCheck::Malformed;
 
+    // libplist hands a dictionary key out only through plist_get_key_val,
+    // which asserts (aborts the process) when the key holds a NUL.  Values
+    // are read by pointer and length, keys cannot be, so such a key is
+    // found here, in the bytes, and the file refused.  A key that is not a
+    // string at all is libplist's to reject.
+    bool keyWithNul = false;
+    auto keyHoldsNul = [&](std::uint64_t obj) {
+        std::uint64_t at = 0;
+        if (!be(static_cast<std::size_t>(table + obj * offsetSize), offsetSize, at) || at >= trailer) return false;
+        const std::uint8_t marker = b[at];
+        const int kind = marker >> 4;
+        if (kind != 0x5 && kind != 0x6 && kind != 0x7) return false;
+        std::uint64_t units = marker & 0x0f;
+        std::size_t pos = static_cast<std::size_t>(at) + 1;
+        if (units == 0x0f) {
+            if (pos >= trailer || (b[pos] >> 4) != 0x1) return false;
+            const std::size_t len = std::size_t{1} << (b[pos] & 0x0f);
+            if (!be(pos + 1, len, units)) return false;
+            pos += 1 + len;
+        }
+        const std::uint64_t width = kind == 0x6 ? 2 : 1;
+        if (units > (trailer - std::min(pos, trailer)) / width) return false;  // libplist refuses it
+        const std::size_t bytes = static_cast<std::size_t>(units * width);
+        for (std::size_t i = 0; i < bytes; i += width) {
+            if (b[pos + i] == 0 && (width == 1 || b[pos + i + 1] == 0)) return true;
+        }
+        return false;
+    };
+
     // Children of a container object, or none for a leaf.
     auto children = [&](std::uint64_t obj, std::vector<std::uint64_t>& out) {
         out.clear();
@@ -266,6 +295,11 @@ BinaryCheck checkBinaryNesting(const std::vector<std::uint8_t>& b) {
             std::uint64_t ref = 0;
             be(pos + static_cast<std::size_t>(i) * refSize, refSize, ref);
             if (ref >= count) return false;
+            // A dictionary's first half of references are its keys.
+            if (kind == 0xD && i < items && keyHoldsNul(ref)) {
+                keyWithNul = true;
+                return false;
+            }
             out.push_back(ref);
         }
         return true;
@@ -283,7 +317,7 @@ BinaryCheck checkBinaryNesting(const std::vector<std::uint8_t>& b) {
     };
     std::vector<Frame> stack;
     std::vector<std::uint64_t> kids;
-    if (!children(top, kids)) return BinaryCheck::Malformed;
+    if (!children(top, kids)) return keyWithNul ? BinaryCheck::KeyWithNul : BinaryCheck::Malformed;
     stack.push_back({top, kids});
     depth[top] = kInProgress;
     while (!stack.empty()) {
@@ -307,7 +341,7 @@ BinaryCheck checkBinaryNesting(const std::vector<std::uint8_t>& b) {
             if ((f.nodes += expanded[child]) > kMaxExpandedNodes) return BinaryCheck::TooLarge;
             continue;
         }
-        if (!children(child, kids)) return BinaryCheck::Malformed;
+        if (!children(child, kids)) return keyWithNul ? BinaryCheck::KeyWithNul : BinaryCheck::Malformed;
         if (stack.size() >= static_cast<std::size_t>(kMaxDepth)) return BinaryCheck::TooDeep;
         depth[child] = kInProgress;
         stack.push_back({child, kids});
@@ -472,6 +506,9 @@ bool parsePlist(const std::vector<std::uint8_t>& bytes, const std::string& name,
             return false;
         case BinaryCheck::Malformed:
             log("property list %s: malformed, cannot be parsed", name.c_str());
+            return false;
+        case BinaryCheck::KeyWithNul:
+            log("property list %s: a dictionary key holds a NUL character", name.c_str());
             return false;
         }
     } else if (xmlNestingTooDeep(bytes)) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/display.h"
 #include "engine/core/files.h"
+#include "engine/core/language.h"
 #include "engine/core/log.h"
 #include "engine/resources/plist.h"
 
@@ -114,7 +115,7 @@ Texture* TextureCache::addImage(const std::string& path) {
 
 Texture* TextureCache::addImage(const std::string& path, std::string& error) {
     error.clear();
-    const std::string key = cacheKey(path);
+    const std::string key = cacheKey(language::localizedPath(path));
     if (Texture* t = textureForKey(key)) return t;
     Texture* t = Texture::createFromFile(key, error);
     if (t) textures_[key] = t;
@@ -257,6 +258,11 @@ SpriteFrame* SpriteFrameCache::spriteFrameByName(const std::string& name) const 
 }
 
 SpriteFrame* SpriteFrameCache::findSpriteFrame(const std::string& name) const {
+    // The chosen language's frame of that name, when a sheet holds one.
+    if (!language::contentLanguage().empty()) {
+        auto twin = frames_.find(language::variantName(name, language::contentLanguage()));
+        if (twin != frames_.end()) return twin->second.get();
+    }
     auto it = frames_.find(name);
     return it == frames_.end() ? nullptr : it->second.get();
 }

@@ -101,6 +101,21 @@ void Director::setContentScaleFactor(float factor) {
     display::setContentScaleFactor(factor);
 }
 
+void Director::resize(Size points, float factor) {
+    if (!(points.width > 0) || !(points.height > 0) || !(factor > 0)) {
+        log("resize: %gx%g at %g ignored", static_cast<double>(points.width), static_cast<double>(points.height),
+            static_cast<double>(factor));
+        return;
+    }
+    const Size old = display::windowSize();
+    if (old.width == points.width && old.height == points.height && display::contentScaleFactor() == factor) return;
+    display::setWindowSize(points);
+    display::setContentScaleFactor(factor);
+    // A scene may push or pop from its notice: tell the ones stacked now.
+    std::vector<RefPtr<Scene>> scenes(stack_.begin(), stack_.end());
+    for (auto& scene : scenes) scene->onWindowResized(points);
+}
+
 bool Director::enableRetinaDisplay(bool enabled) {
     retina_ = enabled;
     return isRetinaDisplay();
@@ -129,6 +144,7 @@ void Director::startAnimation() {
 void Director::end() { ended_ = true; }
 
 void Director::mainLoop(float dt) {
+    if (!ended_ && beforeFrame_) beforeFrame_();
     if (ended_ || !animating_) {
         AutoreleasePool::instance().drain();
         return;
@@ -180,6 +196,7 @@ void Director::reset() {
     keypad_.removeAllDelegates();
     AutoreleasePool::instance().drain();
     renderer_ = nullptr;
+    beforeFrame_ = nullptr;
     clearColor_ = Color4B(0, 0, 0, 255);
     animationInterval_ = 1.0 / 60;
     paused_ = false;

@@ -2,6 +2,8 @@
 // (scheduler, action manager, touch and back-key dispatchers, renderer).
 //
 // One frame, mainLoop(dt):
+//   0. the before-frame hook runs, paused or stopped alike (the host's
+//      work handed in from other threads gets through this way);
 //   1. unless paused or stopped: actions step, then per-frame updates, then
 //      timed schedules (all by dt);
 //   2. a pending scene change takes effect: the outgoing scene exits (and is
@@ -24,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,6 +64,15 @@ public:
     // Pixels per point; keeps eng::display in step.
     float contentScaleFactor() const;
     void setContentScaleFactor(float factor);
+    // The one path for a window that changes size while the game runs (the
+    // desktop window, the browser's resize and orientation change, a
+    // scripted resize): sets the window in points and the content scale
+    // factor, then tells every scene on the stack (bottom first) through
+    // Node::onWindowResized, so the screen on show, and those under it, lay
+    // themselves out for the new size before the next frame draws.  The
+    // renderer takes the size from the next frame.  Nothing happens when
+    // neither changes; a size or factor that is not positive is ignored.
+    void resize(Size points, float contentScaleFactor);
     // High-resolution resources: records the wish; true when the content
     // scale factor is 2 (the platform decides the factor).
     bool enableRetinaDisplay(bool enabled);
@@ -80,6 +92,10 @@ public:
     bool isEnded() const { return ended_; }
     // One frame (see the top of this file).
     void mainLoop(float dt);
+    // Runs at the start of every frame, before anything else and whether or
+    // not the director is paused or stopped; one hook (a new one replaces
+    // the old, an empty one removes it).  reset() removes it.
+    void setBeforeFrame(std::function<void()> hook) { beforeFrame_ = std::move(hook); }
     std::uint64_t frameCount() const { return frames_; }
     // Seconds advanced by the scheduler and actions so far.
     double totalTime() const { return totalTime_; }
@@ -112,6 +128,7 @@ private:
     RefPtr<Scene> running_;              // the scene that has entered
 
     Renderer* renderer_ = nullptr;
+    std::function<void()> beforeFrame_;
     Color4B clearColor_{0, 0, 0, 255};
     TouchDispatcher touch_;
     KeypadDispatcher keypad_;

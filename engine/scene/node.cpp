@@ -167,6 +167,12 @@ void Node::onEnter() {
         if (child->parent_ == this && !child->running_) child->onEnter();
 }
 
+void Node::onWindowResized(const Size& window) {
+    std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
+    for (auto& child : snapshot)
+        if (child->parent_ == this) child->onWindowResized(window);
+}
+
 void Node::onExit() {
     std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
     for (auto& child : snapshot)

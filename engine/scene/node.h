@@ -125,9 +125,18 @@ public:
     bool isRunning() const { return running_; }
     // Stops every action and schedule of the node and of its subtree.
     virtual void cleanup();
+    // The window changed size (Director::resize): a node laid out for the
+    // window lays itself out again for `window` (points).  The base passes
+    // it on to the children; an override that rebuilds its subtree need not.
+    // A node may replace itself in its parent from here: siblings the
+    // notice has not reached yet still get it, a node added meanwhile
+    // (built for the new size already) does not.
+    virtual void onWindowResized(const Size& window);
 
     // --- geometry helpers --------------------------------------------------
-    Affine nodeToParentTransform() const;
+    // Virtual so that a node may draw its subtree through a further view
+    // transform (a screen shown scaled to the window).
+    virtual Affine nodeToParentTransform() const;
     Affine nodeToWorldTransform() const;
     Affine worldToNodeTransform() const;
     // The rectangle (0, 0, content size) in the parent's space (axis aligned).
@@ -193,6 +202,9 @@ public:
     std::uint64_t orderOfArrival() const { return arrival_; }
 
 protected:
+    // Makes room for n children up front (a container that knows how many
+    // it will hold).
+    void reserveChildren(std::size_t n) { children_.reserve(n); }
     // Opacity and colour this node draws with, given the inherited state.
     std::uint8_t effectiveOpacity(const DrawState& state) const;
     Color3B effectiveColor(const DrawState& state) const;

@@ -211,6 +211,15 @@ SpriteBatchNode* SpriteBatchNode::create(const std::string& file) {
     return nullptr;
 }
 
+SpriteBatchNode* SpriteBatchNode::create(const std::string& file, std::size_t capacity) {
+    SpriteBatchNode* b = create(file);
+    if (b) {
+        b->capacity_ = capacity;
+        b->reserveChildren(capacity);
+    }
+    return b;
+}
+
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture* texture) {
     return createAutoreleased<SpriteBatchNode>(texture);
 }

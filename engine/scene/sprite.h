@@ -91,17 +91,22 @@ private:
 class SpriteBatchNode : public Node {
 public:
     static SpriteBatchNode* create(const std::string& file);
+    // With room for `capacity` sprites made up front (more still fit).
+    static SpriteBatchNode* create(const std::string& file, std::size_t capacity);
     static SpriteBatchNode* createWithTexture(Texture* texture);
 
     bool init(Texture* texture);
     bool initWithFile(const std::string& file);
     Texture* texture() const { return texture_.get(); }
+    // The room made up front (0 when none was asked for).
+    std::size_t capacity() const { return capacity_; }
 
     using Node::addChild;
     void addChild(Node* child, int zOrder, int tag) override;
 
 private:
     RefPtr<Texture> texture_;
+    std::size_t capacity_ = 0;
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/storage/sqlite_settings_store.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,15 +39,51 @@ bool isNotAStore(int rc) {
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-// An empty or absent file is a new store; anything else must start with
-// SQLite's 16-byte magic.
-bool hasSqliteHeaderOrIsEmpty(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return true;  // absent, or unreadable: SQLite reports that better
-    char head[16] = {};
-    const std::size_t n = std::fread(head, 1, sizeof head, f);
-    std::fclose(f);
-    return n == 0 || (n == sizeof head && std::memcmp(head, "SQLite format 3", sizeof head) == 0);
+enum class FileKind { New, Sqlite, Foreign, NotRegular };
+
+// What lies at the path, read without blocking and before SQLite touches it.
+// An empty or absent file is a new store; a FIFO, device or directory is
+// refused (a FIFO would block the open forever, and none of them can be
+// moved aside as a damaged store); a regular file must start with SQLite's
+// 16-byte magic and name a schema format SQLite reads (1..4, or 0 in a
+// database without a schema yet): a newer format makes SQLite refuse every
+// statement, which would leave the game unable to ever save again.
+FileKind inspectFile(const std::string& path, std::string& why) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        // Absent, or unreadable: SQLite reports that better.  A dangling
+        // link or a folder on the way ends in SQLite's own error too.
+        return FileKind::New;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = "not a regular file";
+        return FileKind::NotRegular;
+    }
+    unsigned char head[100] = {};
+    std::size_t n = 0;
+    while (n < sizeof head) {
+        const ssize_t got = ::read(fd, head + n, sizeof head - n);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        n += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    if (n == 0) return FileKind::New;
+    if (n < 16 || std::memcmp(head, "SQLite format 3", 16) != 0) {
+        why = "not an SQLite database";
+        return FileKind::Foreign;
+    }
+    if (n == sizeof head) {
+        const std::uint32_t schemaFormat = (std::uint32_t{head[44]} << 24) | (std::uint32_t{head[45]} << 16) |
+                                           (std::uint32_t{head[46]} << 8) | head[47];
+        if (schemaFormat > 4) {
+            why = "unsupported schema format " + std::to_string(schemaFormat);
+            return FileKind::Foreign;
+        }
+    }
+    return FileKind::Sqlite;
 }
 
 class SqliteSettingsStore final : public SettingsStore {
@@ -61,9 +99,10 @@ public:
     OpenResult open(std::string& why) {
         // Recognise a foreign file before SQLite touches it: opening would
         // reset a WAL beside it, which belongs to the file moved aside.
-        if (!hasSqliteHeaderOrIsEmpty(path_)) {
-            why = "not an SQLite database";
-            return OpenResult::NotAStore;
+        switch (inspectFile(path_, why)) {
+        case FileKind::Foreign: return OpenResult::NotAStore;
+        case FileKind::NotRegular: return OpenResult::Failed;
+        default: break;
         }
         int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) return fail(rc, why);
@@ -168,7 +207,11 @@ private:
     OpenResult fail(int rc, std::string& why) {
         why = db_ && sqlite3_errcode(db_) == rc ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         closeDb();
-        return isNotAStore(rc) ? OpenResult::NotAStore : OpenResult::Failed;
+        // A file SQLite can open but whose header it refuses to read (a
+        // newer format) answers a plain SQLITE_ERROR; it is no store of ours
+        // either, and kept as it is it would block every later save.
+        const bool unsupported = why.find("unsupported file format") != std::string::npos;
+        return isNotAStore(rc) || unsupported ? OpenResult::NotAStore : OpenResult::Failed;
     }
 
     void closeDb() {

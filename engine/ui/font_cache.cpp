@@ -1,6 +1,7 @@
 // The caches of parsed fonts: each .fnt or atlas .plist is read once, with
 // its picture loaded through the texture cache.
 #include "engine/core/files.h"
+#include "engine/core/language.h"
 #include "engine/core/log.h"
 #include "engine/resources/plist.h"
 #include "engine/resources/sprite_frame.h"
@@ -16,7 +17,9 @@ BMFontCache& BMFontCache::instance() {
     return *cache;
 }
 
-std::shared_ptr<const BMFont> BMFontCache::font(const std::string& fntPath) {
+std::shared_ptr<const BMFont> BMFontCache::font(const std::string& requestedPath) {
+    // The chosen language's font, when the content has one; it names its own page.
+    const std::string fntPath = language::localizedPath(requestedPath);
     auto it = fonts_.find(fntPath);
     if (it != fonts_.end()) return it->second;
 
@@ -59,7 +62,8 @@ AtlasFontCache& AtlasFontCache::instance() {
     return *cache;
 }
 
-std::shared_ptr<const AtlasFont> AtlasFontCache::font(const std::string& plistPath) {
+std::shared_ptr<const AtlasFont> AtlasFontCache::font(const std::string& requestedPath) {
+    const std::string plistPath = language::localizedPath(requestedPath);
     auto it = fonts_.find(plistPath);
     if (it != fonts_.end()) return it->second;
     PlistValue plist;

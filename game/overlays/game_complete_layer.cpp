@@ -44,7 +44,7 @@ GameCompleteLayer* GameCompleteLayer::create() { return eng::createAutoreleased<
 std::string GameCompleteLayer::getTipStr() {
     int index = int(double(lrand48()) / 2147483648.0 * hintLineCount);
     if (index < 0 || index >= hintLineCount) index = 0;
-    return hintLines[index];
+    return hintLine(index);
 }
 
 eng::Vec2 GameCompleteLayer::design(float x, float y) const {
@@ -109,6 +109,11 @@ bool GameCompleteLayer::init() {
 
 void GameCompleteLayer::InitGameResult(int level, bool success, int stars, int hearts, int coins, int score) {
     level_ = level;
+    success_ = success;
+    stars_ = stars;
+    hearts_ = hearts;
+    coins_ = coins;
+    score_ = score;
     addPicture(success ? "images/completeLayer/UIf_head_pass.png" : "images/completeLayer/UIf_head_fail.png", 130,
                34);
     addPicture(success ? "images/completeLayer/UIf_word_pass.png" : "images/completeLayer/UIf_word_fail.png", 356,

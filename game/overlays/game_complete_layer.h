@@ -32,6 +32,10 @@ public:
     void setButtonHandler(std::function<void(int tag)> handler) { handler_ = std::move(handler); }
 
     bool touchBegan(eng::Touch* touch) override;
+    // The window changed size: the overlay is built again in its place for
+    // the new size, with the same result, hint line and button handler
+    // (overlays_resize.cpp).
+    void onWindowResized(const eng::Size& window) override;
 
     int level() const { return level_; }
     eng::MenuItemImage* button(int tag) const { return (tag >= 1 && tag <= 4) ? items_[tag - 1] : nullptr; }
@@ -47,6 +51,9 @@ private:
     eng::Sprite* addPicture(const char* file, float x, float y);
 
     int level_ = 0;
+    // The result shown, as InitGameResult was given it.
+    bool success_ = false;
+    int stars_ = 0, hearts_ = 0, coins_ = 0, score_ = 0;
     float scale_ = 1, ratio_ = 1;
     int ox_ = 0, oy_ = 0;
     eng::Size win_;

@@ -2,14 +2,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/scene/director.h"
 #include "engine/scene/sprite.h"
 #include "game/play/map_layer.h"
+#include "game/progress/coin_balance.h"
 #include "game/progress/settings.h"
 #include "game/progress/tables/hint_tables.h"
+#include "game/progress/tables/message_tables.h"
 #include "game/progress/tables/shop_tables.h"
 #include "game/shell/layout.h"
 #include "game/shop/shop_message_layer.h"
@@ -119,9 +122,9 @@ bool PauseLayer::init() {
 
     hintIndex_ = int(double(lrand48()) / 2147483648.0 * hintLineCount);
     if (hintIndex_ < 0 || hintIndex_ >= hintLineCount) hintIndex_ = 0;
-    eng::log("random = %d,  messageStr = %s", hintIndex_, hintLines[hintIndex_]);
+    eng::log("random = %d,  messageStr = %s", hintIndex_, hintLine(hintIndex_));
     if (panel) {
-        hint_ = eng::LabelBMFont::create(hintLines[hintIndex_], "fonts/UI_prompt_word.fnt");
+        hint_ = eng::LabelBMFont::create(hintLine(hintIndex_), "fonts/UI_prompt_word.fnt");
         if (hint_) {
             hint_->setAnchorPoint({0, 0});
             const eng::Size size = panel->contentSize();
@@ -134,6 +137,20 @@ bool PauseLayer::init() {
 
 bool PauseLayer::touchBegan(eng::Touch* /*touch*/) { return true; }
 
+void PauseLayer::onEnter() {
+    eng::Layer::onEnter();
+    if (!balanceWatch_)
+        balanceWatch_ = watchCoinBalance([this](int coins) {
+            if (coins_) coins_->setString(std::to_string(coins));
+        });
+}
+
+void PauseLayer::onExit() {
+    unwatchCoinBalance(balanceWatch_);
+    balanceWatch_ = 0;
+    eng::Layer::onExit();
+}
+
 void PauseLayer::menuBuyCallback(eng::Ref* sender) {
     auto* item = dynamic_cast<eng::Node*>(sender);
     if (!item || done_) return;
@@ -141,12 +158,12 @@ void PauseLayer::menuBuyCallback(eng::Ref* sender) {
     const int p = item->tag();
     if (p < 0 || p >= itemKindCount) return;
     if (_buyCountsInPause[p] > itemCountCap) {
-        showShopMessage(this, "道具已满。");
+        showShopMessage(this, messageText(MessageItemsFull));
         return;
     }
     const int c = DB_GetCoins() - itemPrices[p];
     if (c < 0) {
-        showShopMessage(this, "金币不足，请移至商店购买。");
+        showShopMessage(this, messageText(MessageCoinsShort));
         return;
     }
     _buyCountsInPause[p] += 1;

@@ -25,6 +25,13 @@ public:
     void menuQuitCallback(eng::Ref* sender);
 
     bool touchBegan(eng::Touch* touch) override;
+    // While on the screen the coin read-out follows every change of the
+    // stored balance (a coin pack credited while the play is paused).
+    void onEnter() override;
+    void onExit() override;
+    // The window changed size: built again in its place for the new size,
+    // with the same hint line (overlays_resize.cpp).
+    void onWindowResized(const eng::Size& window) override;
 
     eng::MenuItemImage* continueButton() const { return continue_; }
     eng::MenuItemImage* restartButton() const { return restart_; }
@@ -52,4 +59,5 @@ private:
     eng::MenuItemImage* buy_[4] = {nullptr, nullptr, nullptr, nullptr};
     int hintIndex_ = 0;
     bool done_ = false;
+    int balanceWatch_ = 0;
 };

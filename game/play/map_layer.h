@@ -87,6 +87,21 @@ public:
     void initAllDatas();
     eng::Size windowSize() const { return winSize_; }
 
+    // ---- window resizes (map_layer_resize.cpp) ----
+    // A play keeps its own points (its map, hero, walks and HUD, laid out
+    // for the window width it was created at) and is shown scaled by
+    // viewScale() to fill a window that changed size; its window in those
+    // points is windowSize().  Overlays on it (Layers other than the HUD)
+    // are drawn at 1 / viewScale(), so they lay themselves out in window
+    // points as everywhere else.
+    void onWindowResized(const eng::Size& window) override;
+    eng::Affine nodeToParentTransform() const override;
+    using eng::Layer::addChild;
+    void addChild(eng::Node* child, int zOrder, int tag) override;
+    float viewScale() const { return viewScale_; }
+    // A point in window points (a touch) in the play's own points.
+    eng::Vec2 playPoint(eng::Vec2 windowPoint) const { return windowPoint * (1.0f / viewScale_); }
+
     // ---- grid (map_layer_grid.cpp) ----
     void mapini(bool recover);
     void addTileWithDate(const std::vector<std::string>& fields, unsigned x, unsigned y);
@@ -110,6 +125,9 @@ public:
 
     // ---- input and view (map_layer_input.cpp) ----
     void onEnter() override;
+    // Logs "exit mapLayer" and drops the big level's sheet frames from the
+    // frame cache (the next play loads its own).
+    void onExit() override;
     void registerWithTouchDispatcher() override;
     bool touchBegan(eng::Touch* touch) override;
     void touchMoved(eng::Touch* touch) override;
@@ -209,6 +227,9 @@ public:
     // The pause overlay (z-order 50) at the HUD's position; the play is
     // already held.
     void openPauseLayer();
+    // Takes the pause overlay away (with clean-up) if it is open: a play
+    // that ends under it shows its stamp and result alone.
+    void closePauseLayer();
     // The coin shop over the play (tag 1003, z-order 50); false when it
     // could not be opened.
     bool changeToShopPayLayer();
@@ -260,10 +281,21 @@ private:
     void colourArrows(int key, eng::Color3B colour, int z);
     eng::Vec2 overlayPosition() const;
     MainScene* mainScene() const;
+    // "images/test/<big level 1..4>/map.plist".
+    std::string bigLevelSheet() const;
+
+    bool isOverlay(const eng::Node* child) const;
+    void relayoutHud(eng::Size old);
 
     eng::Size winSize_;
+    float builtWidth_ = 0;  // the window width the play was created for
+    float viewScale_ = 1;
     int big_ = 0;
     int stage_ = 1;
     bool gridLoaded_ = false;
     bool doorRunning_ = false;
+    // The set-up closed a gate (gameLockDate[2..7] hold what to restore).
+    bool gateClosed_ = false;
+    // The big level's sheet frames were dropped when the layer left.
+    bool sheetReleased_ = false;
 };

@@ -92,6 +92,11 @@ void MapLayer::GameStartToSHOWArrow() {
 }
 
 void MapLayer::callbackGameContinue() {
+    if (!gridLoaded_) {
+        // Nothing to run: the overlay with its ways out comes back.
+        openPauseLayer();
+        return;
+    }
     if (gameState == GameStateWon) {
         GameCountTodo();
         return;
@@ -149,8 +154,13 @@ void MapLayer::update(float /*dt*/) {
             gameLock = false;
             rules::GateRecord record;
             for (int k = 0; k < 8; ++k) record.data[k] = gameLockDate[k];
+            // A gate that was never closed (an exit with no gate cell to
+            // face) has nothing to restore: opening it leaves the grid as is.
+            const bool wasClosed = gateClosed_;
+            record.closed = wasClosed;
+            gateClosed_ = false;
             rules::openGate(record);
-            for (int side = 0; side < 4; ++side) {
+            for (int side = 0; side < 4 && wasClosed; ++side) {
                 auto it = allSpriteMap.find(int(rules::junctionKey(gameLockDate[2], gameLockDate[3], side)));
                 if (it == allSpriteMap.end()) continue;
                 for (eng::Sprite* arrow : it->second) arrow->setVisible(true);
@@ -169,6 +179,9 @@ void MapLayer::update(float /*dt*/) {
                 if (!effect) effect = eng::Sprite::create();  // the door still opens on time
                 if (effect) {
                     effect->setAnchorPoint(eng::Vec2(0, 0));
+                    // Drawn at the play's sprite scale like its backdrop:
+                    // the position below centres the scaled picture on it.
+                    effect->setScale(s);
                     effect->setPosition(eng::Vec2(float(int((W - r * 498) / 2)), float(int((H - r * 290) / 2))));
                     TopLayer->addChild(effect);
                     PlayAnimationByTimer1(4, base, base + "04.png", 1.6f / 4, {1, 2, 3, 4}, effect, "%s%02d.png",

@@ -183,6 +183,8 @@ void MapLayer::rotateExit() {
     record.data[0] = gameLockDate[0];
     record.data[1] = gameLockDate[1];
     rules::closeGate(exit, record);
+    gateClosed_ = record.closed;
+    if (!gateClosed_) return;
     for (int i = 2; i < 8; ++i) gameLockDate[i] = record.data[i];
     for (int s = 0; s < 4; ++s) {
         auto it = allSpriteMap.find(int(rules::junctionKey(exit.gateX, exit.gateY, s)));

@@ -1,15 +1,18 @@
 // The hint search on the play: which exit of the junction ahead of the hero
-// leads towards the goal, shown by turning that exit's arrow red.  The
+// leads towards the goal, shown by turning that exit's arrow the hint colour, outlined and pulsing.  The
 // search itself is the rules' (`rules::hintRoute`), shared with the stage
 // tool; this file only chooses the goal and marks the arrow.
 #include "engine/core/log.h"
+#include "game/play/arrow_cues.h"
 #include "game/play/map_layer.h"
 #include "game/play/rules/walk.h"
+#include "game/shell/layout.h"
+#include "game/progress/options.h"
 
 unsigned MapLayer::tipToGO() {
     if (!_char || _char->isBussy()) return 0;
     const eng::Vec2 g = _char->getGridPosition();
-    const int hx = int(unsigned(g.x)), hy = int(unsigned(g.y));
+    const int hx = rules::cellOfTiles(g.x), hy = rules::cellOfTiles(g.y);
     const int facing = int(_char->rotationSide());
     const rules::CellAhead ahead = rules::lookingAt(hx, hy, facing);
     _possiblePaths = unsigned(rules::sideValue(ahead.x, ahead.y, ahead.entrySide));
@@ -35,8 +38,9 @@ unsigned MapLayer::tipToGO() {
     if (it == allSpriteMap.end()) return route.bit;
     for (eng::Sprite* arrow : it->second) {
         if (!arrow || arrow->tag() != int(route.bit)) continue;
-        arrow->setColor(eng::Color3B(255, 0, 0));
+        arrow->setColor(hintArrowColour());
         if (arrow->parent()) arrow->parent()->reorderChild(arrow, 2);
+        markHintArrow(arrow, mapScaleRat);
     }
     return route.bit;
 }

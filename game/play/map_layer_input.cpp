@@ -1,9 +1,11 @@
 // Touches on the play layer: the HUD bands, taps that send the hero towards
 // a side of the junction ahead, drags that scroll the map, and centring the
-// view on a point.
+// view on a point; and what the layer does as it enters and leaves the screen.
 #include <cmath>
+#include <string>
 
 #include "engine/core/log.h"
+#include "engine/resources/sprite_frame.h"
 #include "engine/scene/director.h"
 #include "game/play/map_layer.h"
 #include "game/shell/layout.h"
@@ -17,24 +19,43 @@ float lowestOffset(float mapLength, float window) { return -(mapLength - window)
 }  // namespace
 
 void MapLayer::onEnter() {
+    // Back on the screen after a stay off it: the sheet comes back too.
+    if (sheetReleased_) {
+        eng::SpriteFrameCache::instance().addSpriteFramesWithFile(bigLevelSheet());
+        sheetReleased_ = false;
+    }
     eng::Layer::onEnter();
     onPlayLayerEntered();
 }
+
+void MapLayer::onExit() {
+    eng::log("exit mapLayer");
+    eng::SpriteFrameCache::instance().removeSpriteFramesFromFile(bigLevelSheet());
+    sheetReleased_ = true;
+    eng::Layer::onExit();
+}
+
+std::string MapLayer::bigLevelSheet() const { return "images/test/" + std::to_string(big_ + 1) + "/map.plist"; }
 
 void MapLayer::registerWithTouchDispatcher() {
     eng::Director::instance().touchDispatcher().addTargetedDelegate(this, -127, true);
 }
 
-void MapLayer::keyBackClicked() {}
+// The back key does nothing in a play, except in one without a maze: there
+// it leaves for the stage selection, as a player stuck on a broken stage
+// expects.
+void MapLayer::keyBackClicked() {
+    if (!gridLoaded_) callbackBackToModeSelect(4);
+}
 
 bool MapLayer::touchBegan(eng::Touch* touch) {
     if (gameState != GameStateRunning) return false;
     isClickToGo = true;
-    beginTouchPoint = touch->location();
+    beginTouchPoint = playPoint(touch->location());
     isCheckMoved = true;
     isDoMove = true;
     const float r = mapDistanceRat, W = winSize_.width, H = winSize_.height;
-    const eng::Vec2 p = touch->location();
+    const eng::Vec2 p = playPoint(touch->location());
     if (eng::Rect(0, H - 70 * r, W, 70 * r).containsPoint(p)) {
         if (!hits(pauseButton, p)) return false;  // the rest of the top bar ignores touches
         isDoMove = false;
@@ -48,7 +69,8 @@ void MapLayer::touchMoved(eng::Touch* touch) {
     if (!isDoMove || gameState != GameStateRunning) return;
     isClickToGo = false;
     if (isCheckMoved) {
-        const eng::Vec2 d = touch->location() - beginTouchPoint;
+        // The tap radius is in window points, however the play is shown.
+        const eng::Vec2 d = (playPoint(touch->location()) - beginTouchPoint) * viewScale_;
         if (std::fabs(d.x) < 20 && std::fabs(d.y) < 20) {
             isClickToGo = true;
             return;
@@ -56,7 +78,7 @@ void MapLayer::touchMoved(eng::Touch* touch) {
         isCheckMoved = false;
     }
     const eng::Vec2 old = position();
-    eng::Vec2 next = old + (touch->location() - touch->previousLocation());
+    eng::Vec2 next = old + (playPoint(touch->location()) - playPoint(touch->previousLocation()));
     const float lowY = lowestOffset(float(COUNT_HEIGHT) * PER_WIDTH, winSize_.height);
     const float lowX = lowestOffset(float(COUNT_WINDTH) * PER_WIDTH, winSize_.width);
     if (next.y > 0)
@@ -91,7 +113,7 @@ int MapLayer::tapDirection(eng::Vec2 p) const {
 }
 
 void MapLayer::touchEnded(eng::Touch* touch) {
-    const eng::Vec2 p = touch->location();
+    const eng::Vec2 p = playPoint(touch->location());
     // A finger held while the play was decided, or while something took the
     // play over, must not act on release: a pause or an item would set a
     // finished play running again.
@@ -120,7 +142,7 @@ void MapLayer::touchEnded(eng::Touch* touch) {
     const int d = tapDirection(p);
     eng::Vec2 g = _char->lookingAtGridPosition();
     const int entry = int(Character::opositeSideOfSide(_char->rotationSide()));
-    _possiblePaths = unsigned(rules::sideValue(int(unsigned(g.x)), int(unsigned(g.y)), entry));
+    _possiblePaths = unsigned(rules::sideValue(rules::cellOfTiles(g.x), rules::cellOfTiles(g.y), entry));
     if (d < 0) return;
     const unsigned bit = 2u << d;
     if (_possiblePaths & bit) walkByPath(bit);

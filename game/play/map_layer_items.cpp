@@ -6,11 +6,10 @@
 #include "engine/scene/actions.h"
 #include "game/play/map_layer.h"
 #include "game/progress/settings.h"
+#include "game/progress/tables/message_tables.h"
 #include "game/story/message_layer.h"
 
 namespace {
-const char* const kItemUsedUp = "道具不足，请暂停游戏购买。";
-const char* const kNothingToClean = "清净整洁，无需清理。";
 
 // Smoke puffs released by the smoke spots 4, 5 and 6 carry tags 304..306
 // while they linger; a cleaned puff is retagged 301..303 so that a second
@@ -33,7 +32,7 @@ void MapLayer::useItem(int item) {
             timeToShowTip = 15000;
             removeShowClickMeTip(0);
             if (extenSkillCount[0] < 1) {
-                showItemMessage(kItemUsedUp);
+                showItemMessage(messageText(MessageItemUsedUp));
                 return;
             }
             // The arrows ahead belong to the walk under way; a hint now
@@ -46,7 +45,7 @@ void MapLayer::useItem(int item) {
 
         case 1:  // step
             if (extenSkillCount[1] < 1) {
-                showItemMessage(kItemUsedUp);
+                showItemMessage(messageText(MessageItemUsedUp));
                 return;
             }
             PlaySondEffectTimeAndStepsWhenADD(false, true);
@@ -60,7 +59,7 @@ void MapLayer::useItem(int item) {
 
         case 2:  // time
             if (extenSkillCount[2] < 1) {
-                showItemMessage(kItemUsedUp);
+                showItemMessage(messageText(MessageItemUsedUp));
                 return;
             }
             removeShowClickMeTip(2);
@@ -78,7 +77,7 @@ void MapLayer::useItem(int item) {
 
         case 3: {  // clean
             if (extenSkillCount[3] < 1) {
-                showItemMessage(kItemUsedUp);
+                showItemMessage(messageText(MessageItemUsedUp));
                 return;
             }
             playMenuSoundEffect(3);
@@ -91,7 +90,7 @@ void MapLayer::useItem(int item) {
                 cleaned = true;
             }
             if (!cleaned) {
-                showItemMessage(kNothingToClean);
+                showItemMessage(messageText(MessageNothingToClean));
                 return;
             }
             spendItem(3);

@@ -1,5 +1,7 @@
 // The pause overlay and the shops opened in play: the play's side of a
 // purchase, of a shop switching tabs, and of a paid coin pack.
+#include <vector>
+
 #include "engine/core/log.h"
 #include "game/overlays/game_complete_layer.h"
 #include "game/overlays/pause_layer.h"
@@ -15,12 +17,25 @@ void MapLayer::openPauseLayer() {
     eng::log("play: pause overlay");
     PauseLayer* layer = PauseLayer::create();
     if (!layer) {
-        // Without the overlay nothing could resume the play.
-        callbackGameContinue();
+        // Without the overlay nothing could resume the play (a play without
+        // a maze keeps the back key as its way out).
+        if (gridLoaded_) callbackGameContinue();
         return;
     }
+    // A play without a maze has nothing to continue.
+    if (!gridLoaded_ && layer->continueButton()) layer->continueButton()->setVisible(false);
     layer->setPosition(overlayPosition());
     addChild(layer, PauseLayer::kZOrder);
+}
+
+void MapLayer::closePauseLayer() {
+    std::vector<eng::Node*> open;
+    for (eng::Node* child : children())
+        if (dynamic_cast<PauseLayer*>(child)) open.push_back(child);
+    for (eng::Node* layer : open) {
+        eng::log("play: pause overlay closed, the play has ended");
+        layer->removeFromParentAndCleanup(true);
+    }
 }
 
 bool MapLayer::changeToShopPayLayer() {

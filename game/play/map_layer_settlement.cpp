@@ -44,6 +44,9 @@ void MapLayer::GameWinToDo() {
 // counter never end a play twice.
 void MapLayer::GameLostToDo() {
     if (gameState != GameStateHeld && gameState != GameStateRunning) return;
+    // The last step can be spent by a walk that went on under the pause
+    // overlay; the result must not open over it (both would take touches).
+    if (gameState == GameStateHeld) closePauseLayer();
     eng::log("game lost...");
     ChangeGameState(GameStateLost);
     isCompleteSuccess = false;
@@ -70,10 +73,8 @@ void MapLayer::GameCountTodo() {
                                       unsigned(small));
     addCoins = ComputeResult_GetCoins(isCompleteSuccess, unsigned(big), unsigned(small), CompleteResult, n, 0, 0);
 
-    DB_Set_SmallLevel_Config_ByLevel(unsigned(big), unsigned(small), 1, unsigned(CompleteResult),
-                                     unsigned(CompleteRedStarResult));
-    if (isCompleteSuccess) UnlockNextLevel(big, small);
-    DB_Set_Coins(DB_GetCoins() + addCoins);
+    DB_Set_PlayResult(big, small, isCompleteSuccess, unsigned(CompleteResult), unsigned(CompleteRedStarResult),
+                      addCoins);
 
     const float r = mapDistanceRat;
     runAction(eng::Sequence::create({

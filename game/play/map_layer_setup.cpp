@@ -93,6 +93,8 @@ bool MapLayer::init() {
     setKeypadEnabled(true);
     eng::Director& director = eng::Director::instance();
     winSize_ = director.winSize();
+    builtWidth_ = winSize_.width;
+    viewScale_ = 1;
     computePlayLayerRatios(winSize_.width, director.contentScaleFactor());
 
     TopLayer = eng::LayerColor::create(eng::Color4B(0, 0, 0, 0), winSize_.width, winSize_.height);
@@ -114,9 +116,13 @@ eng::Sprite* MapLayer::hudSprite(const std::string& file, eng::Vec2 anchor, eng:
 void MapLayer::buildHud() {
     const float r = mapDistanceRat, s = mapScaleRat;
     const float W = winSize_.width, H = winSize_.height;
-    int bars = int(W / (960 * r) + 1);
-    for (int i = 0; i < bars; ++i)
-        hudSprite(hudTopBarPictures[big_], eng::Vec2(0, 1), eng::Vec2(480.0f * float(i), H));
+    // Bars edge to edge until the whole width is covered, whatever the
+    // picture's width and the window's ratio.
+    if (eng::Sprite* bar = hudSprite(hudTopBarPictures[big_], eng::Vec2(0, 1), eng::Vec2(0, H))) {
+        const float step = bar->contentSize().width * s;
+        for (float x = step; step >= 1 && x < W; x += step)
+            hudSprite(hudTopBarPictures[big_], eng::Vec2(0, 1), eng::Vec2(x, H));
+    }
     pauseButton = hudSprite("images/mapLayer/UIb_pause.png", eng::Vec2(0, 1), eng::Vec2(20 * r, H - 6 * r));
     hudSprite(hudLevelPlatePictures[big_], eng::Vec2(1, 1), eng::Vec2(W - 22 * r, H - 6 * r));
 
@@ -295,8 +301,12 @@ void MapLayer::initExternDate(int bigLevelIndex, int stageNumber) {
 
     if (isBackMusic) playBackgroundMusic();
 
-    // Without a grid there is no maze to play: the play stays held under the
-    // HUD instead of starting a countdown on an empty map.
-    if (!gridLoaded_) return;
+    // Without a grid there is no maze to play: no comic and no countdown on
+    // an empty map; the play stays held under the pause overlay, whose
+    // restart and quit are the ways out.
+    if (!gridLoaded_) {
+        openPauseLayer();
+        return;
+    }
     openConversation(big_ + 1, stage_);
 }

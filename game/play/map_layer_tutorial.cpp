@@ -37,7 +37,7 @@ int scriptEntry(int level, int step) {
 unsigned openExitsAhead() {
     if (!_char) return 0;
     const eng::Vec2 g = _char->getGridPosition();
-    const rules::CellAhead a = rules::lookingAt(int(unsigned(g.x)), int(unsigned(g.y)), int(_char->rotationSide()));
+    const rules::CellAhead a = rules::lookingAt(rules::cellOfTiles(g.x), rules::cellOfTiles(g.y), int(_char->rotationSide()));
     if (!rules::inGrid(a.x, a.y)) return 0;
     return unsigned(rules::sideValue(a.x, a.y, a.entrySide));
 }
@@ -60,14 +60,14 @@ void MapLayer::SetTeaching() {
     const bool known = tt < tutorialTextCount;
     if (e >= 1000 && e < 2000 && known) {
         if (ModeDetailMessageLayer* board = ModeDetailMessageLayer::create()) {
-            board->InitCallBack(mode, tutorialTexts[tt], tutorialFaces[tt], position());
+            board->InitCallBack(mode, tutorialText(tt), tutorialFaces[tt], position());
             board->setPosition(overlayPosition());
             addChild(board, ModeDetailMessageLayer::kZOrder);
         }
     } else if (e >= 2000 && e < 3000 && known) {
         const eng::Vec2 hero = _char ? _char->position() + position() : position();
         if (TipLayer* bubble = TipLayer::create()) {
-            bubble->InitDate(mode, tutorialTexts[tt], tutorialFaces[tt], hero);
+            bubble->InitDate(mode, tutorialText(tt), tutorialFaces[tt], hero);
             bubble->setPosition(overlayPosition());
             addChild(bubble, TipLayer::kZOrder);
         }

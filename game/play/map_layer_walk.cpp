@@ -2,10 +2,13 @@
 // door sequence that runs on the exit when the gate opens.
 #include <cstdio>
 
+#include "engine/core/log.h"
 #include "engine/resources/sprite_frame.h"
 #include "engine/scene/actions.h"
+#include "game/play/arrow_cues.h"
 #include "game/play/map_layer.h"
 #include "game/play/rules/walk.h"
+#include "game/progress/options.h"
 #include "game/shell/layout.h"
 
 namespace {
@@ -23,7 +26,7 @@ eng::Vec2 oneCell(int d) {
 // The cell ahead of the hero and the side he would enter it through.
 rules::CellAhead aheadOfHero() {
     eng::Vec2 g = _char->getGridPosition();
-    return rules::lookingAt(int(unsigned(g.x)), int(unsigned(g.y)), int(_char->rotationSide()));
+    return rules::lookingAt(rules::cellOfTiles(g.x), rules::cellOfTiles(g.y), int(_char->rotationSide()));
 }
 }  // namespace
 
@@ -31,6 +34,7 @@ void MapLayer::colourArrows(int k, eng::Color3B colour, int z) {
     auto it = allSpriteMap.find(k);
     if (it == allSpriteMap.end()) return;
     for (eng::Sprite* sprite : it->second) {
+        clearHintMark(sprite, mapScaleRat);
         sprite->setColor(colour);
         sprite->setScale(mapScaleRat);
         if (sprite->parent()) sprite->parent()->reorderChild(sprite, z);
@@ -41,6 +45,13 @@ void MapLayer::walkByPath(unsigned bit) {
     if (!_char) return;
     const int d = int(_char->rotationSide());
     const rules::WalkPlan plan = rules::planWalk(d, bit);
+    const eng::Vec2 g = _char->getGridPosition();
+    if (!rules::planStaysInGrid(rules::cellOfTiles(g.x), rules::cellOfTiles(g.y), plan)) {
+        // An exit off the edge of the map: he stays where he is.
+        eng::log("walk: the way %u from (%d, %d) leaves the map; not taken", bit, rules::cellOfTiles(g.x),
+                 rules::cellOfTiles(g.y));
+        return;
+    }
     eng::Vec2 m1 = plan.moves >= 1 ? oneCell(plan.moveDir[0]) : eng::Vec2(0, 0);
     eng::Vec2 m2 = plan.moves >= 2 ? oneCell(plan.moveDir[1]) : eng::Vec2(0, 0);
     auto begin = eng::CallFunc::create([this] { charWillBeginWalking(); });
@@ -78,7 +89,7 @@ void MapLayer::reset() {
 void MapLayer::charDidFinishWalking() {
     if (!_char) return;
     eng::Vec2 g = _char->getGridPosition();
-    const int x = int(unsigned(g.x)), y = int(unsigned(g.y));
+    const int x = rules::cellOfTiles(g.x), y = rules::cellOfTiles(g.y);
     const rules::Arrival arrival = rules::arriveAt(x, y, int(_char->rotationSide()));
     if (arrival.kind == rules::Arrival::Kind::Won) {
         GameWinToDo();
@@ -96,7 +107,7 @@ void MapLayer::charDidFinishWalking() {
     if (remainingSteps == 3) PlaySondEffectTimeAndSteps();
     if (remainingSteps < 1) GameLostToDo();
     const rules::CellAhead a = aheadOfHero();
-    colourArrows(int(rules::junctionKey(a.x, a.y, a.entrySide)), eng::Color3B::green(), 1);
+    colourArrows(int(rules::junctionKey(a.x, a.y, a.entrySide)), stopArrowColour(), 1);
     if (isTeaching) SetTeaching();
 }
 

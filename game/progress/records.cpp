@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/settings_store.h"
+#include "game/progress/settings.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ void DB_Set_SmallLevel_Config_ByLevel(unsigned big, unsigned stage, unsigned unl
     eng::SettingsStore* s = eng::SettingsStore::shared();
     if (!s) return;
     s->setString(GetBigLevelKeyStr(int(big)), record.substr(0, at) + merged + record.substr(at + 3));
-    if (!s->flush()) eng::log("settings store: flush failed");
+    DB_Flush();
 }
 
 int DB_Get_SmallLevel_Config_ByLevel(int big, int stage, int& unlocked, int& stars, int& hearts,
@@ -125,4 +126,11 @@ int GetAllLevelLocked(int& big1, int& big2, int& big3, int& big4) {
         }
     }
     return 1;
+}
+
+void DB_Set_PlayResult(int big, int stage, bool won, unsigned stars, unsigned hearts, int coins) {
+    ProgressTransaction play;
+    DB_Set_SmallLevel_Config_ByLevel(unsigned(big), unsigned(stage), 1, stars, hearts);
+    if (won) UnlockNextLevel(big, stage);
+    DB_Set_Coins(DB_GetCoins() + coins);
 }

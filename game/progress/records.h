@@ -39,6 +39,12 @@ int DB_Get_SmallLevel_Config_ByLevel(int big, int stage, int& unlocked, int& sta
 // first stage of the next big level after stage 9; nothing after 4-9.
 int UnlockNextLevel(int big, int stage);
 
+// The whole result of one play, in one transaction: the stage's record
+// merged, the next stage unlocked when it was won, and `coins` added to the
+// balance with its check key.  A hard stop at any instant leaves the play
+// either fully credited or not at all.
+void DB_Set_PlayResult(int big, int stage, bool won, unsigned stars, unsigned hearts, int coins);
+
 // "SMALLLEVEL_CONFIG_0<big>", or "" outside 1..4.
 std::string GetBigLevelKeyStr(int big);
 

@@ -52,11 +52,18 @@ void setBool(const char* key, bool v) {
 void setString(const char* key, const std::string& v) {
     if (eng::SettingsStore* s = store()) s->setString(key, v);
 }
-void flush() {
-    if (eng::SettingsStore* s = store()) {
-        if (!s->flush()) eng::log("settings store: flush failed");
-    }
+// Open ProgressTransaction scopes.
+int transactionDepth = 0;
+
+bool flushNow() {
+    eng::SettingsStore* s = store();
+    if (!s) return false;
+    if (s->flush()) return true;
+    eng::log("settings store: flush failed");
+    return false;
 }
+
+void flush() { DB_Flush(); }
 
 // The filled salt is digested whole.  A fixed 32-byte buffer would cut four
 // large counts short, and two different cut-off values would then share one
@@ -140,3 +147,18 @@ void DB_Set_IsFirstGame(bool first) {
     setBool("IS_FIRST_GAME", !first);
     flush();
 }
+
+void DB_Set_FirstGameValues(int coins, const int* counts) {
+    ProgressTransaction firstRun;
+    DB_Set_IsFirstGame(false);
+    DB_Set_Coins(coins);
+    DB_Set_BuyCounts(counts);
+}
+
+ProgressTransaction::ProgressTransaction() { ++transactionDepth; }
+
+ProgressTransaction::~ProgressTransaction() {
+    if (--transactionDepth == 0) flushNow();
+}
+
+bool DB_Flush() { return transactionDepth > 0 || flushNow(); }

@@ -49,3 +49,25 @@ bool DB_GetIsPlayMusic();
 bool DB_GetIsFirstGame();
 // "IS_FIRST_GAME" is stored inverted (true = initialised); flushes.
 void DB_Set_IsFirstGame(bool first);
+// The first-run set-up: the starting coins and items with their check keys
+// and the initialised marker, in one transaction, so a hard stop never
+// leaves a marker that vouches for values not yet written.
+void DB_Set_FirstGameValues(int coins, const int* counts);
+
+// One transaction of progress writes.  While a scope lives, the setters'
+// flushes are held back; its end flushes once.  The store keeps unflushed
+// sets in one uncommitted transaction, so everything written inside reaches
+// the disk together or not at all, whatever instant the process is killed.
+// Scopes nest; the outermost one flushes.  Main thread only, like all game
+// code.
+class ProgressTransaction {
+public:
+    ProgressTransaction();
+    ~ProgressTransaction();
+    ProgressTransaction(const ProgressTransaction&) = delete;
+    ProgressTransaction& operator=(const ProgressTransaction&) = delete;
+};
+
+// Flushes the store, unless a ProgressTransaction holds flushes back (then
+// its end does).  False, with a log line, when the store could not save.
+bool DB_Flush();

@@ -50,6 +50,9 @@ public:
     void scrolledToRow(eng::ListView* list, int row) override;
 
     void onEnter() override;
+    // The window changed size: built again in its place for the new size,
+    // showing what it showed (selection_resize.cpp).
+    void onWindowResized(const eng::Size& window) override;
     bool touchBegan(eng::Touch* touch) override;
 
     // For tests and the screen's own re-skinning.

@@ -50,6 +50,9 @@ public:
 
     // Records the chapter index 0..3 and builds the screen; once per layer.
     void setCurrentMode(int m);
+    // The window changed size: built again in its place for the new size,
+    // showing what it showed (selection_resize.cpp).
+    void onWindowResized(const eng::Size& window) override;
     int currentMode() const { return m_; }
 
     void menuClickCallback(eng::Ref* sender);

@@ -79,8 +79,15 @@ void Autoplayer::finish() {
     if (endDirector_) eng::Director::instance().end();
 }
 
+// The play's window in its own points: its HUD and scroll are laid out
+// there, and a window resize shows them scaled by the play's view scale.
+static eng::Size playWindow() {
+    return mapLayer ? mapLayer->windowSize() : eng::Director::instance().winSize();
+}
+static float viewScale() { return mapLayer ? mapLayer->viewScale() : 1.0f; }
+
 bool Autoplayer::safePoint(eng::Vec2 p) const {
-    const eng::Size w = eng::Director::instance().winSize();
+    const eng::Size w = playWindow();
     const float r = mapDistanceRat, margin = 4;
     if (p.x < margin || p.y < margin || p.x > w.width - margin || p.y > w.height - margin) return false;
     if (p.y >= w.height - 70 * r - margin) return false;              // top bar
@@ -102,7 +109,7 @@ bool Autoplayer::tapPointFor(unsigned bit, eng::Vec2& out) const {
     for (float k : {0.45f, 0.3f, 0.6f, 0.2f, 0.8f, 1.0f, 1.5f, 2.0f, 3.0f}) {
         const eng::Vec2 p = ahead + dir * (k * T);
         if (safePoint(p)) {
-            out = p;
+            out = p * viewScale();
             return true;
         }
     }
@@ -110,7 +117,7 @@ bool Autoplayer::tapPointFor(unsigned bit, eng::Vec2& out) const {
 }
 
 void Autoplayer::startDragTowardsAhead() {
-    const eng::Size w = eng::Director::instance().winSize();
+    const eng::Size w = playWindow();
     const float T = TILE_SIZE();
     eng::Vec2 ahead = _char->position();
     const eng::Vec2 step[4] = {{0, T}, {T, 0}, {0, -T}, {-T, 0}};
@@ -131,6 +138,7 @@ void Autoplayer::startDragTowardsAhead() {
     dragPath_.clear();
     dragPath_.push_back(from);
     for (int i = 1; i <= 4; ++i) dragPath_.push_back(from + delta * (float(i) / 4));
+    for (eng::Vec2& p : dragPath_) p = p * viewScale();
     dragIndex_ = 0;
     phase_ = Phase::Dragging;
     ++drags_;

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "engine/core/files.h"
 #include "engine/core/log.h"
-#include "engine/resources/sprite_frame.h"
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
 #include "game/play/map_layer.h"
+#include "game/progress/options.h"
 #include "game/shell/main_scene.h"
+#include "game/title/start_scene.h"
 
 namespace dev {
 
@@ -41,11 +41,10 @@ private:
 
 eng::Scene* openStagePlay(int big, int small) {
     if (big < 1 || big > 4 || small < 1 || small > 9) return nullptr;
-    // Frames of the exit doors, the start and the goods live in the sheets
-    // the title screen loads; a play opened without the title needs them too.
-    auto& frames = eng::SpriteFrameCache::instance();
-    for (const char* sheet : {"images/test/sprites.plist", "images/test/map_door.plist", "images/test/startandend.plist"})
-        if (eng::files::exists(sheet)) frames.addSpriteFramesWithFile(sheet);
+    applyPlayerOptions();  // the title is skipped, and with it its set-up
+    // The play and the screens it leads to (the chapter cards among them)
+    // look frames up in the sheets the title loads.
+    loadSheetsOfLaterScreens();
     eng::Scene* scene = MainScene::sceneForStage(big - 1, small);
     if (!scene) return nullptr;
     eng::Director& director = eng::Director::instance();

@@ -70,3 +70,15 @@ eng::Sprite* addPicture(eng::Node* parent, const std::string& file, eng::Vec2 an
     parent->addChild(sprite, z);
     return sprite;
 }
+
+bool replaceInParent(eng::Node* old, eng::Node* fresh) {
+    if (!old || !fresh || !old->parent()) return false;
+    eng::RefPtr<eng::Node> keep(old);  // the caller may be the old node itself
+    eng::Node* parent = old->parent();
+    fresh->setPosition(old->position());
+    fresh->setScaleX(old->scaleX());
+    fresh->setScaleY(old->scaleY());
+    parent->addChild(fresh, old->zOrder(), old->tag());
+    parent->removeChild(old, true);
+    return true;
+}

@@ -57,5 +57,11 @@ void SetSpriteScaleAndPostion_Left_top(eng::Node* node, float scale, eng::Size S
 eng::Sprite* addPicture(eng::Node* parent, const std::string& file, eng::Vec2 anchor, float scale, eng::Vec2 pos,
                         int z = 0);
 
+// A screen rebuilt for a new window size takes the old one's place: `fresh`
+// joins the old one's parent with its z-order, tag, position and scale, and
+// the old one is removed with clean-up.  False (nothing changed) when the
+// old one has no parent or there is no fresh one.
+bool replaceInParent(eng::Node* old, eng::Node* fresh);
+
 inline eng::Vec2 pointSum(eng::Vec2 a, eng::Vec2 b) { return a + b; }
 inline eng::Vec2 pointDifference(eng::Vec2 a, eng::Vec2 b) { return a - b; }

@@ -7,10 +7,12 @@
 #include "engine/scene/sprite.h"
 #include "game/play/map_layer.h"
 #include "game/progress/settings.h"
+#include "game/progress/tables/message_tables.h"
 #include "game/progress/tables/shop_tables.h"
 #include "game/selection/screen_flow.h"
 #include "game/shell/layout.h"
 #include "game/shop/shop_message_layer.h"
+#include "game/shell/text_fit.h"
 
 int _buyCountsInShop[4] = {0, 0, 0, 0};
 
@@ -28,7 +30,7 @@ void ShopLayer::setAllCoins(int origin, int value) {
     showTopBar(origin, value, DB_GetCoins(), _buyCountsInShop);
     rows_ = std::make_unique<std::vector<GOODS_TOBUY_OBJ>>();
     for (int i = 0; i < itemKindCount; ++i)
-        rows_->push_back({i, itemReservedValues[i], itemNames[i], 0, itemPrices[i], itemPictures[i]});
+        rows_->push_back({i, itemReservedValues[i], itemName(i), 0, itemPrices[i], itemPictures[i]});
     if (list_) list_->reloadData();
 }
 
@@ -48,7 +50,7 @@ eng::Node* ShopLayer::rowAt(eng::ListView* /*list*/, int n) {
         SetSpriteScaleAndPostion(picture, s_, {8 * r, 12 * r});
         cell->addChild(picture);
     }
-    if (eng::LabelBMFont* name = eng::LabelBMFont::create(row.name, "fonts/UI_prompt_word.fnt")) {
+    if (eng::LabelBMFont* name = eng::LabelBMFont::create(fitText(TextBox::ShopRow, row.name), "fonts/UI_prompt_word.fnt")) {
         SetSpriteScaleAndPostion(name, s_, {184 * r, 76 * r - 6 * r});
         cell->addChild(name);
     }
@@ -83,13 +85,13 @@ void ShopLayer::menuListViewItemCloseCallback(eng::Ref* sender) {
 void ShopLayer::buy(int i) {
     if (i < 0 || i >= itemKindCount) return;
     if (_buyCountsInShop[i] > itemCountCap) {
-        showShopMessage(this, "道具已满。");
+        showShopMessage(this, messageText(MessageItemsFull));
         return;
     }
     // The balance comes from the store: another screen may have changed it.
     const int c = DB_GetCoins() - itemPrices[i];
     if (c < 0) {
-        showShopMessage(this, "金币不足，请移至商店购买。");
+        showShopMessage(this, messageText(MessageCoinsShort));
         return;
     }
     _buyCountsInShop[i] += 1;

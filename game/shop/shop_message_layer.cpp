@@ -3,6 +3,7 @@
 #include "engine/scene/director.h"
 #include "engine/scene/sprite.h"
 #include "game/shell/layout.h"
+#include "game/shell/text_fit.h"
 
 ShopMessageLayer* ShopMessageLayer::create() { return eng::createAutoreleased<ShopMessageLayer>(); }
 
@@ -39,7 +40,7 @@ bool ShopMessageLayer::init() {
 
 void ShopMessageLayer::InitDate(const std::string& text) {
     if (text_) text_->removeFromParentAndCleanup(true);
-    text_ = eng::LabelBMFont::create(text, "fonts/UI_prompt_word.fnt");
+    text_ = eng::LabelBMFont::create(fitText(TextBox::MessagePopup, text), "fonts/UI_prompt_word.fnt");
     if (!text_) return;
     text_->setAnchorPoint({0, 1});
     text_->setScale(s_);

@@ -20,6 +20,9 @@ public:
 
     // The message, centred vertically in the frame.  Called once.
     void InitDate(const std::string& text);
+    // The window changed size: built again in its place for the new size,
+    // showing what it showed (shop_resize.cpp).
+    void onWindowResized(const eng::Size& window) override;
     void menuCloseCallback(eng::Ref* sender);
 
     bool touchBegan(eng::Touch* touch) override;

@@ -5,9 +5,12 @@
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/scene/sprite.h"
+#include "game/progress/coin_balance.h"
 #include "game/progress/settings.h"
+#include "game/progress/tables/message_tables.h"
 #include "game/progress/tables/shop_tables.h"
 #include "game/shell/layout.h"
+#include "game/shell/text_fit.h"
 
 ShopPayLayer* ShopPayLayer::create() { return eng::createAutoreleased<ShopPayLayer>(); }
 
@@ -25,7 +28,7 @@ void ShopPayLayer::setAllCoins(int origin, int value) {
     showTopBar(origin, value, DB_GetCoins(), counts);
     rows_ = std::make_unique<std::vector<GOODS_TOBUY_PAY_OBJ>>();
     for (int i = 0; i < coinPackCount; ++i)
-        rows_->push_back({i, coinPackNames[i], true, coinPackPrices[i], coinPackPictures[i], coinPackBadges[i]});
+        rows_->push_back({i, coinPackName(i), true, coinPackPrices[i], coinPackPictures[i], coinPackBadges[i]});
     if (list_) list_->reloadData();
 }
 
@@ -51,12 +54,12 @@ eng::Node* ShopPayLayer::rowAt(eng::ListView* /*list*/, int n) {
             cell->addChild(badge);
         }
     }
-    if (eng::LabelBMFont* name = eng::LabelBMFont::create(row.name, "fonts/UI_prompt_word.fnt")) {
+    if (eng::LabelBMFont* name = eng::LabelBMFont::create(fitText(TextBox::ShopRow, row.name), "fonts/UI_prompt_word.fnt")) {
         SetSpriteScaleAndPostion(name, s_, {184 * r, 70 * r});
         cell->addChild(name);
     }
     char text[24];
-    std::snprintf(text, sizeof text, "%d元", row.price);
+    std::snprintf(text, sizeof text, messageText(MessagePackPrice), row.price);
     if (eng::LabelAtlas* price = eng::LabelAtlas::create(text, "fonts/UI_store_coin_white_num.plist")) {
         price->setAnchorPoint({0.5f, 0.5f});
         SetSpriteScaleAndPostion(price, s_, {686 * r, 106 * r});
@@ -99,6 +102,7 @@ void ShopPayLayer::buyForPayToDoCallback(int pack) {
     char text[16];
     std::snprintf(text, sizeof text, "%d", c);
     if (coinLabel_) coinLabel_->setString(text);
+    coinBalanceChanged();
 }
 
 void ShopPayLayer::menuFearuredTabCallback(eng::Ref* sender) {

@@ -6,6 +6,7 @@
 #include "engine/scene/director.h"
 #include "engine/scene/sprite.h"
 #include "game/play/map_layer.h"
+#include "game/progress/coin_balance.h"
 #include "game/progress/settings.h"
 #include "game/selection/screen_flow.h"
 #include "game/shell/layout.h"
@@ -127,6 +128,21 @@ void ShopScreen::showTopBar(int origin, int value, int coins, const int* counts)
 }
 
 bool ShopScreen::touchBegan(eng::Touch* /*touch*/) { return true; }
+
+void ShopScreen::onEnter() {
+    eng::Layer::onEnter();
+    if (!balanceWatch_)
+        balanceWatch_ = watchCoinBalance([this](int coins) {
+            coins_ = coins;
+            showNumber(coinLabel_, coins);
+        });
+}
+
+void ShopScreen::onExit() {
+    unwatchCoinBalance(balanceWatch_);
+    balanceWatch_ = 0;
+    eng::Layer::onExit();
+}
 
 void ShopScreen::trans(eng::Ref* /*sender*/) {}
 

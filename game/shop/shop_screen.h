@@ -18,6 +18,13 @@ public:
     enum Next { NextBack = 0, NextItemShop = 1, NextCoinShop = 2 };
 
     bool touchBegan(eng::Touch* touch) override;
+    // While on the screen the balance read-out follows every change of the
+    // stored balance (a coin pack credited while this shop shows).
+    void onEnter() override;
+    void onExit() override;
+    // The window changed size: built again in its place for the new size,
+    // showing what it showed (shop_resize.cpp).
+    void onWindowResized(const eng::Size& window) override;
     // The tab buttons' other job; nothing.
     virtual void trans(eng::Ref* sender);
 
@@ -62,6 +69,7 @@ protected:
 
 private:
     bool done_ = false;
+    int balanceWatch_ = 0;
 };
 
 // The menu of a row's buy button carries the row index as its tag.

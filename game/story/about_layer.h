@@ -38,6 +38,9 @@ public:
     void setImgs(const std::vector<std::string>& pages, int n);
     // Either button: next page, or back to the title after the last.
     void menuCallback(eng::Ref* sender);
+    // The window changed size: built again in its place for the new size,
+    // showing what it showed (story_resize.cpp).
+    void onWindowResized(const eng::Size& window) override;
 
     int pageCount() const { return pageCount_; }
     int currentPage() const { return currentPage_; }

@@ -10,6 +10,7 @@
 #include "game/progress/settings.h"
 #include "game/progress/tables/dialogue_table.h"
 #include "game/shell/layout.h"
+#include "game/shell/text_fit.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ void ConversationLayer::playConversation(int big, int small, int line) {
         if (star != std::string::npos) showRole(right_, picture.substr(star + 1));
     }
     if (!label_ || !box_) return;
-    label_->setString(entry.text);
+    label_->setString(fitText(TextBox::Dialogue, entry.text));
     const int bw = int(box_->contentSize().width);
     const float bh = box_->contentSize().height;
     const int m = int(bh - bh * 0.0787037f);

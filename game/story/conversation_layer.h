@@ -41,6 +41,9 @@ public:
     void setCallbacks(std::function<void()> gameBegin, std::function<void(int kind)> backToModeSelect);
 
     bool touchBegan(eng::Touch* touch) override;
+    // The window changed size: built again in its place for the new size,
+    // showing what it showed (story_resize.cpp).
+    void onWindowResized(const eng::Size& window) override;
 
     int nextLine() const { return next_; }
     eng::Sprite* leftRole() const { return left_; }

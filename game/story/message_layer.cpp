@@ -4,6 +4,7 @@
 #include "engine/scene/director.h"
 #include "game/progress/settings.h"
 #include "game/shell/layout.h"
+#include "game/shell/text_fit.h"
 
 eng::Menu* pMenu = nullptr;
 eng::MenuItemImage* messageCloseItem = nullptr;
@@ -61,9 +62,9 @@ MessageLayer::~MessageLayer() {
 
 void MessageLayer::InitCallBack(const std::string& text) {
     if (label_) {
-        label_->setString(text);
+        label_->setString(fitText(TextBox::MessagePopup, text));
     } else {
-        label_ = eng::LabelBMFont::create(text, "fonts/UI_prompt_word.fnt");
+        label_ = eng::LabelBMFont::create(fitText(TextBox::MessagePopup, text), "fonts/UI_prompt_word.fnt");
         if (!label_) return;
         label_->setAnchorPoint({0, 1});
         label_->setScale(s_);

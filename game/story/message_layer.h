@@ -36,6 +36,9 @@ public:
     void menuCloseCallback(eng::Ref* sender);
 
     bool touchBegan(eng::Touch* touch) override;
+    // The window changed size: built again in its place for the new size,
+    // showing what it showed (story_resize.cpp).
+    void onWindowResized(const eng::Size& window) override;
     void touchEnded(eng::Touch* touch) override;
 
     eng::Menu* menu() const { return menu_; }

@@ -3,6 +3,8 @@
 #include "engine/scene/director.h"
 #include "game/play/map_layer.h"
 #include "game/shell/layout.h"
+#include "game/shell/main_scene.h"
+#include "game/shell/text_fit.h"
 
 ModeDetailMessageLayer* ModeDetailMessageLayer::create() { return eng::createAutoreleased<ModeDetailMessageLayer>(); }
 
@@ -57,7 +59,9 @@ void ModeDetailMessageLayer::InitCallBack(int layout, const std::string& text, c
             break;
         case 7:
             x = float(int(mapDistanceRat * 240));
-            y = float(int(double(PER_WIDTH) * 7.5 - 176.0 * double(r) + double(point.y)));
+            // Row 7.5 of the play, in its points (scaled as the play is shown).
+            y = float(int((double(PER_WIDTH) * 7.5 + double(point.y)) * double(mapLayer ? mapLayer->viewScale() : 1.0f) -
+                          176.0 * double(r)));
             flip = hasPointer = true;
             pointerAt = {x + 400 * r, y + 156 * r};
             break;
@@ -78,7 +82,7 @@ void ModeDetailMessageLayer::InitCallBack(int layout, const std::string& text, c
     }
     face_ = eng::Sprite::create(picture);
     if (face_) place(face_, x + 30 * r, y + 35 * r);
-    label_ = eng::LabelBMFont::create(text, "fonts/UI_story_word.fnt");
+    label_ = eng::LabelBMFont::create(fitText(TextBox::TutorialBoard, text), "fonts/UI_story_word.fnt");
     if (label_) {
         // Content height is in points; at content scale 2 the font's pixels
         // are drawn at half size, so the scaled height takes k = 2.

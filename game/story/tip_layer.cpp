@@ -8,6 +8,8 @@
 #include "engine/scene/director.h"
 #include "game/play/map_layer.h"
 #include "game/shell/layout.h"
+#include "game/shell/main_scene.h"
+#include "game/shell/text_fit.h"
 
 eng::Rect currentRect;
 
@@ -54,7 +56,10 @@ void TipLayer::InitDate(int mode, const std::string& text, const std::string& pi
         default:
             break;
     }
-    hole_ = eng::Rect(float(hx), float(hy), float(hw), float(hh));
+    // The hole is measured on the play, in its own points: on a play shown
+    // scaled to a resized window it is as much larger on the window.
+    const float k = mapLayer ? mapLayer->viewScale() : 1.0f;
+    hole_ = eng::Rect(float(hx) * k, float(hy) * k, float(hw) * k, float(hh) * k);
     origin_ = eng::Vec2(bx, by);
     currentRect = hole_;
 
@@ -87,7 +92,7 @@ void TipLayer::InitDate(int mode, const std::string& text, const std::string& pi
     if (frame_) place(frame_, bx, by);
     face_ = eng::Sprite::create(picture);
     if (face_) place(face_, bx + 30 * r, by + 35 * r);
-    label_ = eng::LabelBMFont::create(text, "fonts/UI_story_word.fnt");
+    label_ = eng::LabelBMFont::create(fitText(TextBox::TutorialBoard, text), "fonts/UI_story_word.fnt");
     if (label_) {
         // Content height is in points; at content scale 2 the font's pixels
         // are drawn at half size, so the scaled height takes k = 2.

@@ -9,6 +9,7 @@
 #include "engine/scene/director.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "game/progress/options.h"
 #include "game/progress/settings.h"
 #include "game/progress/tables/shop_tables.h"
 #include "game/selection/screen_flow.h"
@@ -26,13 +27,19 @@ const char* const kClick = "sound/bgm_click.ogg";
 const char* const kSoundOn = "images/start/UIg_sound.png";
 const char* const kSoundOff = "images/start/UIg_sound_silence.png";
 
-// Sheets the later screens look their frames up in.
-const char* const kSheets[] = {
-    "images/test/sprites.plist",
-    "images/test/map_door.plist",
-    "images/modeSelect/UIh_choose.plist",
-    "images/test/startandend.plist",
+// Sheets the later screens look their frames up in, each with a batch of
+// its texture on the title.
+struct Sheet {
+    const char* picture;
+    const char* frames;
 };
+const Sheet kSheets[] = {
+    {"images/test/sprites.png", "images/test/sprites.plist"},
+    {"images/test/map_door.png", "images/test/map_door.plist"},
+    {"images/modeSelect/UIh_choose.png", "images/modeSelect/UIh_choose.plist"},
+    {"images/test/startandend.png", "images/test/startandend.plist"},
+};
+const std::size_t kSheetBatchCapacity = 29;
 
 const char* const kEffects[] = {
     "sound/bgm_click.ogg",     "sound/bgm_buy.ogg",  "sound/bgm_ready.ogg", "sound/bgm_stratagem.ogg",
@@ -54,6 +61,10 @@ eng::MenuItemImage* makeItem(const char* normal, const char* pressed, int tag, f
 
 }  // namespace
 
+void loadSheetsOfLaterScreens() {
+    for (const Sheet& sheet : kSheets) eng::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet.frames);
+}
+
 eng::Scene* StartScene::scene() {
     eng::Scene* scene = eng::Scene::create();
     if (!scene) return nullptr;
@@ -71,13 +82,15 @@ bool StartScene::init() {
     if (!eng::Layer::init()) return false;
     setKeypadEnabled(true);
     isBackMusic = isSoundEffect = DB_GetIsPlayMusic();
+    applyPlayerOptions();
 
-    for (const char* sheet : kSheets) eng::SpriteFrameCache::instance().addSpriteFramesWithFile(sheet);
+    loadSheetsOfLaterScreens();
+    for (const Sheet& sheet : kSheets)
+        if (eng::SpriteBatchNode* batch = eng::SpriteBatchNode::create(sheet.picture, kSheetBatchCapacity))
+            addChild(batch);
 
     if (DB_GetIsFirstGame()) {
-        DB_Set_IsFirstGame(false);
-        DB_Set_Coins(startCoins);
-        DB_Set_BuyCounts(itemStartCounts);
+        DB_Set_FirstGameValues(startCoins, itemStartCounts);
     }
 
     eng::Director& director = eng::Director::instance();
@@ -96,6 +109,7 @@ bool StartScene::init() {
     startOrStopJiecaoBallAnimation(true);
     buildMenu();
 
+    if (rebuilding_) return true;
     if (isBackMusic) eng::audio::backend().playMusic(kTitleMusic, true);
     for (const char* effect : kEffects) eng::audio::backend().preloadEffect(effect);
     return true;
@@ -157,6 +171,7 @@ void StartScene::buildBackground() {
     if (eng::Sprite* title =
             addPicture(this, "images/start/UIg_background_title.png", {0, 0}, 1, {houseRight, 0.565625f * H}, 3)) {
         title->setScale(s_);
+        title->setTag(kTitlePictureTag);
         if (houseRight + title->contentSize().width * s_ > W) {
             title->setAnchorPoint({1, 0});
             title->setPosition(W, 0.565625f * H);
@@ -184,12 +199,16 @@ void StartScene::buildMenu() {
                                          kStartTag, s_, {0, 0}, {0.51458335f * W, 0.1875f * H}, this);
 
     // The banner folds out to the left of the settings button, its right end
-    // a little past the button's left edge.
+    // a little past the button's left edge.  Lengths on the banner are design
+    // lengths scaled once by s (a share of the window width scaled by s
+    // would drift off the banner on windows wider or narrower than 3:2).
+    const float bannerOverlap = 0.01875f * 960;  // 18 design points
+    const float switchWidth = 0.1f * 960;        // 96 design points
     const float settingLeft = settingX - (setting ? setting->contentSize().width * s_ : 0);
     if (eng::Sprite* banner = eng::Sprite::create("images/start/UIg_setting_banner.png")) {
         banner->setAnchorPoint({1, 0});
         banner->setScale(s_);
-        banner->setPosition(settingLeft + 0.01875f * W * s_, rowY);
+        banner->setPosition(settingLeft + bannerOverlap * s_, rowY);
         banner->setVisible(false);
         addChild(banner, 3, kBannerTag);
         banner_ = banner;
@@ -205,7 +224,7 @@ void StartScene::buildMenu() {
         if (banner_) {
             const eng::Size b = banner_->contentSize();
             const float bannerLeft = banner_->position().x - b.width * s_;
-            soundItem_->setPosition(bannerLeft + (b.width * s_ - 0.1f * W * s_) / 2,
+            soundItem_->setPosition(bannerLeft + (b.width * s_ - switchWidth * s_) / 2,
                                     rowY + (b.height * s_ - soundItem_->contentSize().height * s_) / 2 + 2);
         }
     }
@@ -221,6 +240,7 @@ void StartScene::buildMenu() {
         menu_->setPosition(0, 0);
         addChild(menu_, 4, kMenuTag);
     }
+    buildOptionSwitches();
 }
 
 void StartScene::setSoundPicture() {
@@ -237,23 +257,29 @@ void StartScene::menuCloseCallback(eng::Ref* sender) {
     if (!item) return;
     eng::Director& director = eng::Director::instance();
     switch (item->tag()) {
-    case kStartTag: {
+    case kStartTag:
+    case kHelpTag:
+    case kAboutTag: {
+        // One press opens one screen: the pushed scene takes over only at
+        // the next frame, so a second press in the same frame (two quick
+        // taps) would push a second one.  The guard clears when the title
+        // is back on screen.
+        if (isClickStart) return;
+        eng::Scene* next = nullptr;
+        if (item->tag() == kStartTag)
+            next = MainScene::scene();
+        else if (item->tag() == kHelpTag)
+            next = AboutLayer::scene({"images/start/UIe_help1.png", "images/start/UIe_help2.png"}, 2);
+        else
+            next = AboutLayer::scene({"images/start/UIg_help_staff.png"}, 1);
+        if (!next) break;
         isClickStart = true;
-        if (eng::Scene* main = MainScene::scene()) {
-            isShowAD = true;
-            director.pushScene(main);
-        }
+        if (item->tag() == kStartTag) isShowAD = true;
+        director.pushScene(next);
         break;
     }
     case kShopTag:
         openItemShop();
-        break;
-    case kHelpTag:
-        if (eng::Scene* pages = AboutLayer::scene({"images/start/UIe_help1.png", "images/start/UIe_help2.png"}, 2))
-            director.pushScene(pages);
-        break;
-    case kAboutTag:
-        if (eng::Scene* pages = AboutLayer::scene({"images/start/UIg_help_staff.png"}, 1)) director.pushScene(pages);
         break;
     case kMoreGamesTag:
         MoreGame();
@@ -262,6 +288,7 @@ void StartScene::menuCloseCallback(eng::Ref* sender) {
         settingsOpen_ = !settingsOpen_;
         if (banner_) banner_->setVisible(settingsOpen_);
         if (soundItem_) soundItem_->setVisible(settingsOpen_);
+        showOptionSwitches(settingsOpen_);
         break;
     case kSoundTag:
         if (isBackMusic)
@@ -326,6 +353,7 @@ void StartScene::keyBackClicked() { eng::Director::instance().end(); }
 
 void StartScene::onEnter() {
     eng::Layer::onEnter();
+    isClickStart = false;
     // The first entry follows creation, which started everything already.
     if (entered_) {
         schedule([this](float dt) { movingGrass(dt); }, 1.0f, "movingGrass");

@@ -25,8 +25,15 @@
 // entered the main scene; nothing clears it.  Atomic because the host may
 // ask from its own thread while the game runs on the main thread.
 extern std::atomic<bool> isShowAD;
-// Set by the start button, cleared by the chapter selection when it shows.
+// Set when a title button pushes a screen (start, help, about); while set the
+// title pushes nothing more.  Cleared when the chapter selection shows and
+// when the title is back on screen.
 extern bool isClickStart;
+
+// Loads the sprite sheets the title loads for the screens after it (the
+// chapter cards, the exit doors, the goods, the countdown and the stamps).
+// Whatever opens those screens without the title calls it too.
+void loadSheetsOfLaterScreens();
 
 class StartScene : public eng::Layer {
 public:
@@ -43,6 +50,12 @@ public:
     static constexpr int kSoundTag = 6;
     static constexpr int kStartTag = 8;
     static constexpr int kAboutTag = 9;
+    // The option switches beside the sound switch (start_scene_options.cpp),
+    // their banner, and the title picture (rebuilt when the language changes).
+    static constexpr int kLanguageTag = 11;
+    static constexpr int kPaletteTag = 12;
+    static constexpr int kOptionsBannerTag = 13;
+    static constexpr int kTitlePictureTag = 14;
     // The falling balls; a ball's coin takes the ball's tag + 10.
     static constexpr int kFirstBallTag = 700;
     static constexpr int kBallCount = 3;
@@ -70,6 +83,10 @@ public:
     // coin still floating (its coin is not credited).
     void onEnter() override;
     void onExit() override;
+    // The window changed size: the title is built again in its place for
+    // the new size (start_scene_resize.cpp), keeping the open settings
+    // banner, a shop open over it and the menu's state; the music plays on.
+    void onWindowResized(const eng::Size& window) override;
 
     // ---- animations (start_scene_animations.cpp) ----
     // Grass and cloud upkeep, every second while on screen.
@@ -101,10 +118,29 @@ public:
     bool settingsOpen() const { return settingsOpen_; }
     eng::Menu* menu() const { return menu_; }
 
+    // ---- option switches (start_scene_options.cpp) ----
+    // The language switch flips Chinese and English, the palette switch the
+    // standard and the colour-blind-safe cue colours; each stores its choice
+    // and applies it at once: the title redraws its own pictures, the next
+    // screen built uses it.
+    void optionSwitchTapped(int tag);
+    eng::MenuItemImage* languageSwitch() const { return languageItem_; }
+    eng::MenuItemImage* paletteSwitch() const { return paletteItem_; }
+
 private:
+    // Set while a title is built to replace one on a resize: the start-up
+    // work (first-run save, music, effect preloads) is done already.
+    static bool rebuilding_;
     void buildBackground();
     void buildMenu();
     void setSoundPicture();
+    void buildOptionSwitches();
+    void showOptionSwitches(bool show);
+    void refreshOptionPictures();
+    void refreshTitlePictures();
+    eng::MenuItemImage* languageItem_ = nullptr;
+    eng::MenuItemImage* paletteItem_ = nullptr;
+    eng::Node* optionsBanner_ = nullptr;
     void openItemShop();
     void openCoinShop();
     eng::Size win_;

@@ -9,6 +9,7 @@
 #include "engine/audio/audio.h"
 #include "engine/resources/sprite_frame.h"
 #include "engine/scene/actions.h"
+#include "game/progress/coin_balance.h"
 #include "game/progress/settings.h"
 #include "game/title/jiecao_ball_sprite.h"
 #include "game/title/start_scene.h"
@@ -223,4 +224,5 @@ void StartScene::coinDestroy(eng::Node* coin) {
     if (!coin || coin->parent() != this) return;
     removeChild(coin, true);
     DB_Set_Coins(DB_GetCoins() + 1);
+    coinBalanceChanged();  // a shop opened meanwhile shows the balance
 }

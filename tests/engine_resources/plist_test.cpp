@@ -173,6 +173,42 @@ TEST_F(ResourceTest, BinaryStringHoldingANulDoesNotAbort) {
     EXPECT_EQ(v.find("k")->asString(), std::string("x\0y", 3));
 }
 
+// A key holding U+0000 once aborted the game inside libplist, which has no
+// way to hand such a key out: the file is refused with one line.
+TEST_F(ResourceTest, BinaryKeyHoldingANulIsRefusedNotAborted) {
+    auto file = [](const std::string& key) {
+        // {key: "x"}; offsets 8, 11, 11 + key size.
+        std::string b = "bplist00" "\xd1\x01\x02";
+        b += key;
+        b += "\x51\x78";
+        const char valueAt = static_cast<char>(11 + key.size());
+        b += std::string("\x08\x0b", 2) + valueAt;
+        b += std::string("\x00\x00\x00\x00\x00\x00\x01\x01", 8);
+        b += std::string("\x00\x00\x00\x00\x00\x00\x00\x03", 8);
+        b += std::string(8, '\0');
+        b += std::string("\x00\x00\x00\x00\x00\x00\x00", 7) + static_cast<char>(valueAt + 2);
+        return std::vector<std::uint8_t>(b.begin(), b.end());
+    };
+    const std::string keys[] = {
+        std::string("\x62\x00\x00\x00\x41", 5),  // UTF-16 "\0A": the 53-byte file found by fuzzing
+        std::string("\x62\x00\x41\x00\x00", 5),  // UTF-16 "A\0"
+        std::string("\x52\x6b\x00", 3),          // ASCII "k\0"
+    };
+    ASSERT_EQ(file(keys[0]).size(), 53u);
+    for (const std::string& key : keys) {
+        log_.clear();
+        PlistValue v = PlistValue::makeString("stale");
+        EXPECT_FALSE(eng::parsePlist(file(key), "key.plist", v));
+        EXPECT_EQ(v.type(), PlistValue::Type::None);
+        EXPECT_EQ(log_.lines().size(), 1u);
+        EXPECT_TRUE(logged({"key.plist", "NUL"}));
+    }
+    // The same file with a plain key reads.
+    PlistValue v;
+    ASSERT_TRUE(eng::parsePlist(file(std::string("\x62\x00\x6b\x00\x41", 5)), "key.plist", v));
+    EXPECT_EQ(v.stringFor("kA"), "x");
+}
+
 TEST_F(ResourceTest, MalformedPlistsLogTheFileAndYieldNothing) {
     std::string deep;
     for (int i = 0; i < 200000; ++i) deep += "<array>";

@@ -1,3 +1,7 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -62,6 +66,44 @@ TEST_F(ResourceTest, UnreadablePicturesLogTheFileAndYieldNull) {
     log_.clear();
     EXPECT_EQ(TextureCache::instance().addImage("images/missing.png"), nullptr);
     EXPECT_TRUE(logged({"images/missing.png", "cannot read"}));
+}
+
+// A content path naming a directory once ended the game (an exception out
+// of the read), and one naming a FIFO or /dev/zero never finished reading.
+// Every content read takes regular files of bounded size only, and a
+// refused file is the usual one line of its reader.
+TEST_F(ResourceTest, ContentReadsTakeBoundedRegularFilesOnly) {
+    ASSERT_EQ(::mkdir(path("images").c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(path("images/folder.png").c_str(), 0700), 0);
+    ASSERT_EQ(::mkfifo(path("images/fifo.png").c_str(), 0600), 0);
+    {
+        // Sparse, so the test costs no disk.
+        std::FILE* f = std::fopen(path("images/huge.png").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(::ftruncate(::fileno(f), static_cast<off_t>(eng::files::kMaxFileBytes + 1)), 0);
+        std::fclose(f);
+    }
+    for (const char* file : {"images/folder.png", "images/fifo.png", "/dev/zero", "images/huge.png"}) {
+        SCOPED_TRACE(file);
+        std::vector<std::uint8_t> bytes{1, 2, 3};
+        std::string text = "stale";
+        EXPECT_FALSE(eng::files::readAll(file, bytes));
+        EXPECT_TRUE(bytes.empty());
+        EXPECT_FALSE(eng::files::readText(file, text));
+        EXPECT_TRUE(text.empty());
+        log_.clear();
+        EXPECT_EQ(TextureCache::instance().addImage(file), nullptr);
+        EXPECT_EQ(log_.lines().size(), 1u);
+        EXPECT_TRUE(logged({file, "cannot read"}));
+    }
+    // A regular file still reads, whole.
+    writePng("images/good.png", 3, 2);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(eng::files::readAll("images/good.png", bytes));
+    std::string text;
+    ASSERT_TRUE(eng::files::readText("images/good.png", text));
+    EXPECT_EQ(text.size(), bytes.size());
+    EXPECT_GT(bytes.size(), 8u);
 }
 
 TEST_F(ResourceTest, TextureCacheLoadsOnceAndReleasesTheGpuHandleWithTheLastUser) {

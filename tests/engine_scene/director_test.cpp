@@ -163,6 +163,41 @@ TEST_F(DirectorTest, StoppedFrameLoopDoesNothingUntilRestarted) {
     EXPECT_EQ(recorder.framesRecorded(), drawn + 2);
 }
 
+// The hook is how work handed in from other threads reaches the frame
+// thread: it must run in every frame, also while paused or stopped, and
+// before that frame's actions so what it changes shows in the same frame.
+TEST_F(DirectorTest, BeforeFrameHookRunsFirstInEveryFramePausedOrStopped) {
+    Scene* scene = startScene();
+    Node* n = Node::create();
+    scene->addChild(n);
+    n->runAction(eng::MoveBy::create(1, Vec2(60, 0)));
+    std::vector<float> seenX;
+    director().setBeforeFrame([&] { seenX.push_back(n->position().x); });
+    frames(1);
+    ASSERT_EQ(seenX.size(), 1u);
+    EXPECT_FLOAT_EQ(seenX[0], 0) << "before the frame's actions";
+    director().pause();
+    frames(3);
+    director().resume();
+    director().stopAnimation();
+    frames(3);
+    EXPECT_EQ(seenX.size(), 7u);
+    // A hook that resumes a paused director takes effect in the same frame.
+    director().startAnimation();
+    director().pause();
+    director().setBeforeFrame([&] { director().resume(); });
+    frames(2);
+    EXPECT_FALSE(director().isPaused());
+    EXPECT_GT(n->position().x, seenX.back());
+    director().reset();
+    int after = 0;
+    frames(1);
+    director().setBeforeFrame([&] { ++after; });
+    director().reset();
+    frames(2);
+    EXPECT_EQ(after, 0) << "reset removes the hook";
+}
+
 TEST_F(DirectorTest, ContentScaleFactorAndWindowSizeKeepTheDisplayInStep) {
     director().setContentScaleFactor(2);
     director().setWinSize(eng::Size(480, 320));

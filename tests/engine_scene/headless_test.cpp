@@ -64,6 +64,22 @@ TEST(HeadlessScript, ParsesEveryCommandSkippingCommentsAndBlankLines) {
     EXPECT_EQ(r.commands[7].frames, 0u);
 }
 
+// Every whitespace-only line is blank, whatever the blank: a line of only a
+// vertical tab or form feed once read past an empty word list.
+TEST(HeadlessScript, LinesOfAnyBlanksAreBlankLines) {
+    const char* const scripts[] = {"\v\n", "\f\n", "\v", " \f\t\v\r\n", "\v# note\n"};
+    for (const char* text : scripts) {
+        eng::ScriptParseResult r = eng::parseHeadlessScript(text);
+        EXPECT_TRUE(r.ok) << r.error;
+        EXPECT_TRUE(r.commands.empty());
+    }
+    eng::ScriptParseResult r = eng::parseHeadlessScript("\vtap 1 2\f\n\f\nwait 3\v\n");
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.commands.size(), 2u);
+    EXPECT_EQ(r.commands[0].point, Vec2(1, 2));
+    EXPECT_EQ(r.commands[1].line, 3);
+}
+
 // A tiny game: one layer that moves a sprite to every tap and ends on back.
 class TapApp : public eng::Application {
 public:

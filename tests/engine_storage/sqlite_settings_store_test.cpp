@@ -317,6 +317,45 @@ TEST_F(StoreTest, AFileThatCannotBeOpenedIsLeftAlone) {
     EXPECT_EQ(eng::openSqliteSettingsStore(""), nullptr);
 }
 
+// A store whose header names a schema format SQLite cannot read refuses
+// every statement; kept in place it would stop every later save.
+TEST_F(StoreTest, AStoreOfAnUnsupportedFormatIsMovedAsideAndAFreshOneMade) {
+    {
+        auto s = open();
+        ASSERT_NE(s, nullptr);
+        s->setInteger("COINS", 5);
+        ASSERT_TRUE(s->flush());
+    }
+    std::string bytes = read(path_);
+    ASSERT_GE(bytes.size(), 100u);
+    bytes.replace(44, 4, std::string("\0\0\0\5", 4));
+    write(path_, bytes);
+
+    auto s = open();
+    ASSERT_NE(s, nullptr);
+    EXPECT_FALSE(s->has("COINS")) << "a fresh store";
+    s->setInteger("COINS", 7);
+    EXPECT_TRUE(s->flush()) << "and it saves again";
+    EXPECT_EQ(read(path_ + ".corrupt-1"), bytes);
+    EXPECT_TRUE(logged({path_, path_ + ".corrupt-1", "unsupported"}));
+}
+
+// A FIFO once hung the start-up in the open; a device or socket is no store
+// either.  Refused with a line, nothing moved, the game plays without saving.
+TEST_F(StoreTest, ANonRegularFileIsRefusedWithoutBlocking) {
+    ASSERT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+    EXPECT_EQ(open(), nullptr);
+    EXPECT_TRUE(logged({path_, "not a regular file"}));
+    EXPECT_FALSE(exists(path_ + ".corrupt-1"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(path_.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "left where it was";
+
+    log_.clear();
+    EXPECT_EQ(eng::openSqliteSettingsStore("/dev/null"), nullptr);
+    EXPECT_TRUE(logged({"/dev/null", "not a regular file"}));
+}
+
 TEST_F(StoreTest, DefaultPathFollowsXdgThenHomeAndCreatesTheFolder) {
     const char* oldXdg = std::getenv("XDG_DATA_HOME");
     const char* oldHome = std::getenv("HOME");

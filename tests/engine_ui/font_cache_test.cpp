@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/ref.h"
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/resources/plist.h"
@@ -20,6 +21,8 @@ struct FontFiles : ::testing::Test {
         BMFontCache::instance().clear();
         AtlasFontCache::instance().clear();
         TextureCache::instance().removeAllTextures();
+        // No frame runs here to drain the pool the textures went through.
+        AutoreleasePool::instance().drain();
     }
 };
 

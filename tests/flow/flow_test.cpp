@@ -10,6 +10,7 @@
 #include "game/selection/mode_select_layer.h"
 #include "game/selection/small_level_select_scene.h"
 #include "game/shell/autoplayer.h"
+#include "game/shell/dev_entry.h"
 #include "game/shell/main_scene.h"
 #include "game/story/conversation_layer.h"
 #include "game/title/start_scene.h"
@@ -138,4 +139,20 @@ TEST_F(FlowFixture, AScriptedHeadlessRunFromTheTitleWinsStageOneOne) {
     ASSERT_TRUE(platform.runScript("tap 600 45\nwait 2\n", &error)) << error;
     ASSERT_NE(mapLayer, play);
     EXPECT_EQ(currentLevel, 2);
+}
+
+// The developer entry opens a play without the title, so it loads the
+// title's sheets itself: leaving the play for the chapter selection shows
+// the cards with their pictures.
+TEST_F(FlowFixture, TheDeveloperEntrysPlayLeadsToChapterCardsWithTheirPictures) {
+    ASSERT_NE(dev::openStagePlay(1, 2), nullptr);
+    frames(1);
+    ASSERT_NE(mapLayer, nullptr);
+    mapLayer->callbackBackToModeSelect(3);
+    frames(2);
+    ASSERT_NE(screen<ModeSelectLayer>(), nullptr);
+    EXPECT_FALSE(logs.contains("sprite frame UIh_home_customs.png: not in the frame cache"));
+    EXPECT_GT(drawnFrame("UIh_home_customs.png"), 0u);
+    for (const eng::LogLine& line : logs.lines())
+        EXPECT_EQ(line.message.find("not in the frame cache"), std::string::npos) << line.message;
 }

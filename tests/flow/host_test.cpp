@@ -8,6 +8,7 @@
 #include <jni.h>
 
 #include "engine/audio/audio.h"
+#include "engine/platform/headless.h"
 #include "game/play/map_layer.h"
 #include "game/progress/settings.h"
 #include "game/progress/tables/shop_tables.h"
@@ -207,10 +208,11 @@ TEST_F(HostTest, NativesFromAnotherThreadRunOnTheMainThread) {
     EXPECT_TRUE(eng::Director::instance().isPaused());
     EXPECT_EQ(host::queuedWorkCount(), 0u);
 
-    // While paused the frame glue's drain still gets the resume through.
+    // While paused the next frame still gets the resume through.
     std::thread([] { Java_com_zentravo_pelvar_TestAndroid_nativeZentResume(nullptr, nullptr); }).join();
-    host::drainMainThreadQueue();
+    frames(1);
     EXPECT_FALSE(eng::Director::instance().isPaused());
+    EXPECT_EQ(host::queuedWorkCount(), 0u);
 
     const int coins = DB_GetCoins();
     jint answer = 0;
@@ -221,6 +223,31 @@ TEST_F(HostTest, NativesFromAnotherThreadRunOnTheMainThread) {
     EXPECT_EQ(DB_GetCoins(), coins);
     frames(1);
     EXPECT_EQ(DB_GetCoins(), coins + coinPackCoins[0]);
+}
+
+// The platform's own frame loop, in the background too: a pause and a
+// resume from the host's thread both get through, and the game goes on.
+TEST_F(HostTest, PauseAndResumeFromTheHostsThreadGetThroughThePlatformsFrames) {
+    eng::HeadlessConfig config;
+    config.renderer = &recorder;
+    eng::HeadlessPlatform platform(config);
+    app = new HostAppDelegate();
+    ASSERT_TRUE(platform.launch(*app));
+    eng::Director& director = eng::Director::instance();
+    for (bool background : {false, true}) {
+        if (background) platform.enterBackground();
+        std::thread([] { Java_com_zentravo_pelvar_TestAndroid_nativeZentPause(nullptr, nullptr); }).join();
+        platform.stepFrames(2);
+        EXPECT_TRUE(director.isPaused()) << "background " << background;
+        std::thread([] { Java_com_zentravo_pelvar_TestAndroid_nativeZentResume(nullptr, nullptr); }).join();
+        platform.stepFrames(2);
+        EXPECT_FALSE(director.isPaused()) << "background " << background;
+        EXPECT_EQ(host::queuedWorkCount(), 0u);
+    }
+    platform.enterForeground();
+    const double before = director.totalTime();
+    platform.stepFrames(10);
+    EXPECT_GT(director.totalTime(), before) << "the game runs again";
 }
 
 class PayRoutingTest : public FlowFixture {

@@ -5,6 +5,8 @@
 #include "engine/resources/sprite_frame.h"
 #include "game/story/message_layer.h"
 #include "game/play/rules/grid.h"
+#include "game/play/arrow_cues.h"
+#include "game/progress/options.h"
 #include "game/progress/settings.h"
 #include "items_fixture.h"
 
@@ -101,13 +103,39 @@ TEST_F(ItemsFixture, TipMarksTheFirstExitRedUntilTheHeroWalksThroughIt) {
     EXPECT_EQ(play->extenSkillLabels[0]->getString(), "1");
     EXPECT_EQ(storedCounts(), (std::array<int, 4>{1, 0, 0, 0}));
     EXPECT_EQ(messageCount(), 0);
+    // Not by colour alone: the hint arrow is outlined and pulses, the other
+    // arrow stays plain.
+    EXPECT_TRUE(isHintMarked(up));
+    EXPECT_FALSE(isHintMarked(right));
+    const float rest = up->scale();
+    seconds(0.35f);
+    EXPECT_GT(up->scale(), rest * 1.15f);
 
-    // Walking into the junction turns its arrows white again.
+    // Walking into the junction turns its arrows white again, plain.
     tap(cellOnScreen(5, 1));
     frames(2);
     ASSERT_TRUE(_char->isBussy());
     EXPECT_EQ(up->color(), eng::Color3B::white());
     EXPECT_EQ(redArrows(), 0);
+    EXPECT_FALSE(isHintMarked(up));
+    EXPECT_FLOAT_EQ(up->scale(), right->scale());
+}
+
+TEST_F(ItemsFixture, TheColourBlindPaletteSwapsTheHintAndStopColours) {
+    DB_Set_ColorPalette(ColorPalette::ColorBlind);
+    applyPlayerOptions();
+    storeCounts(2, 0, 0, 0);
+    openRunning(1, 1);
+    placeHero(3, 1, 1);
+    frames(1);
+    tapItem(0);
+    eng::Sprite* up = arrowOf(kJunction, 2);
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up->color(), eng::Color3B(255, 150, 0));
+    EXPECT_TRUE(isHintMarked(up));
+    EXPECT_EQ(redArrows(), 0);
+    DB_Set_ColorPalette(ColorPalette::Standard);
+    applyPlayerOptions();
 }
 
 TEST_F(ItemsFixture, TipFromFurtherBackFindsTheRouteInALaterLayer) {

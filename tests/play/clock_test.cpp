@@ -133,6 +133,46 @@ TEST_F(PlayFixture, MechanismOpensTheGateAndTheDoor) {
     EXPECT_EQ(_exitSprite->frameName(), "pedos0_1_3.png") << "the door ends open";
 }
 
+// The show's picture takes the play's sprite scale like its backdrop, so it
+// keeps its size against the backdrop and stays on it at every window size
+// and scale factor.
+TEST_F(PlayFixture, MechanismShowIsScaledLikeItsBackdrop) {
+    struct Case {
+        eng::Size window;
+        float factor;
+    } cases[] = {{{960, 640}, 1}, {{1920, 1080}, 1}, {{1920, 1080}, 2}, {{844, 390}, 3}};
+    stage.goods[3] = 503;
+    for (const Case& c : cases) {
+        const std::string at = std::to_string(int(c.window.width)) + "x" + std::to_string(int(c.window.height)) +
+                               " x" + std::to_string(int(c.factor));
+        eng::Director::instance().reset();
+        logs.clear();
+        scaleFactor = c.factor;
+        openRunning(1, 1, c.window);
+        tap(cellOnScreen(3, 1));
+        waitIdle();
+        tap(cellOnScreen(4, 3));
+        for (int guard = 0; !logs.contains("i got it 3....") && guard < 600; ++guard) frames(1);
+        ASSERT_TRUE(logs.contains("i got it 3....")) << at;
+        eng::Node* backdrop = TopLayer->getChildByTag(100);
+        ASSERT_TRUE(backdrop) << at;
+        eng::Sprite* show = nullptr;
+        for (eng::Node* child : TopLayer->children())
+            if (auto* s = dynamic_cast<eng::Sprite*>(child); s && s->frameName().rfind("UIb_thermos_effect", 0) == 0)
+                show = s;
+        ASSERT_TRUE(show) << at;
+        EXPECT_FLOAT_EQ(show->scale(), mapScaleRat) << at;
+        EXPECT_FLOAT_EQ(show->scale(), backdrop->scale()) << at;
+        // The fixture's frames are 120 pixels square, its backdrop 570 wide.
+        const eng::Rect box = show->boundingBox(), under = backdrop->boundingBox();
+        EXPECT_NEAR(box.size.width / under.size.width, 120.0f / 570, 1e-4f) << at;
+        EXPECT_GE(box.origin.x, under.origin.x) << at;
+        EXPECT_GE(box.origin.y, under.origin.y) << at;
+        EXPECT_LE(box.origin.x + box.size.width, under.origin.x + under.size.width) << at;
+        EXPECT_LE(box.origin.y + box.size.height, under.origin.y + under.size.height) << at;
+    }
+}
+
 TEST_F(PlayFixture, SmokeSpotLeavesAPuff) {
     stage.goods[4] = 201;  // on the first cell walked
     openRunning(1, 1);

@@ -62,4 +62,6 @@ TEST(PlacementHelpers, TruncateTheSizeAndPlaceCorners) {
     SetSpriteScaleAndPostion_Left_top(node.get(), 1, {960, 640}, 20, 6);
     EXPECT_EQ(node->anchorPoint(), eng::Vec2(0, 1));
     EXPECT_EQ(node->position(), eng::Vec2(20, 634));
+    node.reset();
+    eng::AutoreleasePool::instance().drain();  // no frame runs here to drain it
 }

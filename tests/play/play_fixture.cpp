@@ -48,7 +48,7 @@ MapLayer* PlayFixture::open(int big, int small, eng::Size window) {
     setStageDataOverride(&stage);
     eng::Director& director = eng::Director::instance();
     director.setWinSize(window);
-    director.setContentScaleFactor(1);
+    director.setContentScaleFactor(scaleFactor);
     director.setRenderer(&recorder);
     eng::Scene* scene = MainScene::sceneForStage(big - 1, small);
     // Without a settings store every visit of 1-1 .. 1-4 is a first one;

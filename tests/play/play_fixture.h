@@ -48,6 +48,8 @@ protected:
 
     // Plays opened by open() run no tutorial unless a test clears this.
     bool skipTutorial = true;
+    // Pixels per point of the window open() sets up.
+    float scaleFactor = 1;
     StageData stage;
     MapLayer* play = nullptr;
     eng::RecordingRenderer recorder;

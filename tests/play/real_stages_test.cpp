@@ -1,5 +1,6 @@
-// The autoplayer on the game's own 36 stages, along the stage tool's solved
-// routes: every stage is won with all collectibles and three stars.
+// The autoplayer on the game's own 36 stages, along the routes the app's
+// autoplay solves (the same solver as the stage tool's): every stage is won
+// with all collectibles and three stars.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,8 +14,8 @@
 #include "game/play/stage_data.h"
 #include "game/shell/autoplayer.h"
 #include "game/shell/dev_entry.h"
-#include "tools/stages/play.h"
-#include "tools/stages/stage.h"
+#include "game/play/stage_grid.h"
+#include "game/shell/stage_route.h"
 
 namespace {
 class RealStages : public ::testing::TestWithParam<int> {
@@ -33,15 +34,11 @@ protected:
 
 TEST_P(RealStages, AutoplayWinsWithThreeStars) {
     const int big = GetParam() / 9 + 1, small = GetParam() % 9 + 1;
-    const std::string path = stages::stageRelativePath(big, small);
+    const std::string path = stageGridPath(big, small);
     if (!eng::files::exists(path)) GTEST_SKIP() << path << " is not there yet";
-    stages::Stage stage;
-    ASSERT_TRUE(stages::loadStage(eng::files::fullPath(path), big, small, stage));
-    stages::StagePlay model(stage);
-    stages::Route route = stages::solve(model);
-    ASSERT_TRUE(route.found) << big << "-" << small << ": the stage tool finds no route";
-    std::vector<unsigned> bits;
-    for (const auto& step : route.steps) bits.push_back(step.bit);
+    std::string error;
+    const std::vector<unsigned> bits = dev::solvedRoute(big, small, error);
+    ASSERT_FALSE(bits.empty()) << big << "-" << small << ": " << error;
 
     eng::LogCapture logs;
     eng::RecordingRenderer recorder;
@@ -60,7 +57,7 @@ TEST_P(RealStages, AutoplayWinsWithThreeStars) {
     EXPECT_EQ(player.outcome(), dev::Autoplayer::Outcome::Won) << big << "-" << small << ": " << player.report();
     EXPECT_EQ(player.stars(), 3) << big << "-" << small << ": " << player.report();
     EXPECT_TRUE(logs.contains("game win..."));
-    if (stage.hasMechanism()) {
+    if (stageDataFor(GetParam() / 9 * 10 + small).hasMechanism()) {
         EXPECT_TRUE(logs.contains("i got it 3....")) << "the gate opened on the way";
     }
     // The three collectibles sit on their places of the HUD.
@@ -78,3 +75,14 @@ TEST_P(RealStages, AutoplayWinsWithThreeStars) {
 INSTANTIATE_TEST_SUITE_P(AllStages, RealStages, ::testing::Range(0, 36), [](const auto& info) {
     return "stage_" + std::to_string(info.param / 9 + 1) + "_" + std::to_string(info.param % 9 + 1);
 });
+
+TEST(SolvedRoute, AGridThatCannotBeReadGivesNoRouteAndSaysWhich) {
+    eng::files::setContentRoot(PLAY_EMPTY_CONTENT);
+    std::string error;
+    eng::LogCapture logs;  // the reader's own line stays out of the test output
+    EXPECT_TRUE(dev::solvedRoute(2, 5, error).empty());
+    EXPECT_EQ(error, "cannot read the grid of stage 2-5");
+    eng::files::setContentRoot(PELVAR_CONTENT);
+    error.clear();
+    EXPECT_FALSE(dev::solvedRoute(2, 5, error).empty()) << error;
+}

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/resources/plist.h"
+#include "engine/resources/sprite_frame.h"
 #include "game/play/rules/grid.h"
 #include "game/shell/layout.h"
 #include "game/shell/main_scene.h"
@@ -202,4 +204,30 @@ TEST_F(PlayFixture, RestartBuildsAFreshPlayLayer) {
     skipConversation();
     seconds(3.3f);
     EXPECT_EQ(gameState, GameStateRunning);
+}
+
+// Leaving a play gives back the big level's sheet frames (the next play
+// loads its own); a replay, which builds its layer after the old one left,
+// still finds them.
+TEST_F(PlayFixture, LeavingThePlayLogsAndDropsTheBigLevelsFrames) {
+    eng::PlistValue sheet;
+    ASSERT_TRUE(eng::readPlistFile("images/test/1/map.plist", sheet));
+    const eng::PlistValue* listed = sheet.find("frames");
+    ASSERT_TRUE(listed && listed->isDict());
+    auto cached = [&] {
+        std::size_t n = 0;
+        for (const auto& kv : listed->dict()) n += eng::SpriteFrameCache::instance().findSpriteFrame(kv.first) != nullptr;
+        return n;
+    };
+    open(1, 1);
+    EXPECT_EQ(cached(), listed->dict().size());
+    static_cast<MainScene*>(play->parent())->ReStartMapLayer(0, 1);
+    EXPECT_EQ(logs.count("exit mapLayer"), 1u);
+    EXPECT_EQ(cached(), listed->dict().size()) << "the replay loaded them again";
+    play = mapLayer;
+    ASSERT_TRUE(play);
+    play->callbackBackToModeSelect(4);
+    frames(1);
+    EXPECT_EQ(logs.count("exit mapLayer"), 2u);
+    EXPECT_EQ(cached(), 0u);
 }

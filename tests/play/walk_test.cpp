@@ -1,6 +1,8 @@
 // Walks, the automatic walk-on, stops that spend steps, and winning.
 #include "play_fixture.h"
 
+#include <limits>
+
 #include "game/play/rules/grid.h"
 #include "game/shell/layout.h"
 
@@ -126,4 +128,48 @@ TEST_F(PlayFixture, WinUnderThePauseOverlayWaitsForContinue) {
     play->callbackGameContinue();
     frames(140);
     EXPECT_TRUE(logs.contains("changeToCompleteLayer......."));
+}
+
+// A junction on the edge of the map that offers a way off it (only a
+// damaged stage file does): the hero never walks off, and a hero standing
+// off the map turns no negative position into a cell (undefined before).
+TEST_F(PlayFixture, AWayOffTheMapIsNotTaken) {
+    openRunning(1, 3);
+    rules::setAllSides(0, 4, 2 | 16);  // up, and left off the map
+    placeHero(1, 4, 3);
+    play->walkByPath(16);
+    frames(2);
+    EXPECT_FALSE(_char->isBussy());
+    int x, y;
+    heroCell(x, y);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 4);
+    EXPECT_TRUE(logs.contains("walk: the way 16 from (1, 4) leaves the map; not taken"));
+
+    // The same edge for the row 0 and a way down.
+    rules::setAllSides(5, 0, 4 | 8);
+    placeHero(5, 1, 2);
+    play->walkByPath(8);
+    frames(2);
+    EXPECT_FALSE(_char->isBussy());
+
+    // Off the map already: taps, the hint and a walk-on all read walls.
+    const float T = TILE_SIZE();
+    _char->setCHPos(eng::Vec2(-T / 2, 4 * T + T / 2));
+    _char->rotateToSide(Side(3));
+    tap(cellOnScreen(0, 4) + eng::Vec2(-40, 0));
+    frames(2);
+    EXPECT_EQ(play->tipToGO(), 0u);
+    play->charDidFinishWalking();
+    frames(2);
+    EXPECT_EQ(gameState, GameStateRunning);
+}
+
+TEST(CellOfTiles, EveryPositionGivesACellOrJustOutside) {
+    const struct {
+        float tiles;
+        int cell;
+    } cases[] = {{0.5f, 0}, {99.5f, 99}, {-0.5f, -1}, {-1e30f, -1}, {100.0f, 100}, {1e30f, 100},
+                 {std::numeric_limits<float>::quiet_NaN(), -1}, {-std::numeric_limits<float>::infinity(), -1}};
+    for (const auto& c : cases) EXPECT_EQ(rules::cellOfTiles(c.tiles), c.cell) << c.tiles;
 }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "game/progress/records.h"
 #include "game/progress/settings.h"
 #include "tests/progress/test_store.h"
 
@@ -149,6 +150,14 @@ TEST_F(Settings, EverySetterFlushesAtOnce) {
         {"music", [](const int*) { DB_Set_MusicSound(false, true); }, {"MUSIC", "SOUND"}},
         {"first run", [](const int*) { DB_Set_IsFirstGame(true); }, {"IS_FIRST_GAME"}},
         {"tutorial", [](const int*) { DB_SET_IS_TEACHING(3); }, {"TEACHING_MODE_03"}},
+        // Writes that belong together share one flush: one transaction.
+        {"first-run set-up", [](const int* i) { DB_Set_FirstGameValues(3000, i); },
+         {"IS_FIRST_GAME", "COINS", "MD5_KEY1", "BUY_COUNT_01", "BUY_COUNT_02", "BUY_COUNT_03", "BUY_COUNT_04",
+          "MD5_KEY2"}},
+        {"won play", [](const int*) { DB_Set_PlayResult(1, 9, true, 2, 1, 40); },
+         {"SMALLLEVEL_CONFIG_01", "SMALLLEVEL_CONFIG_02", "COINS", "MD5_KEY1"}},
+        {"lost play", [](const int*) { DB_Set_PlayResult(1, 5, false, 0, 0, 0); },
+         {"SMALLLEVEL_CONFIG_01", "COINS", "MD5_KEY1"}},
     };
     for (const Case& c : cases) {
         store().clearLog();
@@ -165,6 +174,30 @@ TEST_F(Settings, EverySetterFlushesAtOnce) {
     EXPECT_EQ(store().flushes, 0);
     EXPECT_EQ(DB_GetMD5_Coins_Key(), "x");
     EXPECT_EQ(DB_GetMD5_Steps_Key(), "y");
+}
+
+TEST_F(Settings, TransactionsHoldFlushesBackAndNest) {
+    store().clearLog();
+    {
+        ProgressTransaction outer;
+        DB_Set_Coins(10);
+        {
+            ProgressTransaction inner;
+            const int items[4] = {1, 2, 3, 4};
+            DB_Set_BuyCounts(items);
+        }
+        EXPECT_EQ(store().flushes, 0) << "an inner scope does not commit the outer one";
+        EXPECT_EQ(DB_GetCoins(), 10) << "reads see the writes at once";
+        EXPECT_TRUE(DB_Flush()) << "a held-back flush is no failure";
+        EXPECT_EQ(store().flushes, 0);
+    }
+    EXPECT_EQ(store().flushes, 1);
+    EXPECT_FALSE(store().unflushed);
+    reopen();
+    EXPECT_EQ(DB_GetCoins(), 10);
+    int counts[4];
+    DB_Get_BuyCounts(counts[0], counts[1], counts[2], counts[3]);
+    EXPECT_EQ(counts[3], 4);
 }
 
 TEST_F(Settings, TutorialFlagsByLevelNumber) {

@@ -141,7 +141,6 @@ TEST(PelvarCli, ScriptedTapsReachTheMenuAndTheListThroughTheOffscreenPlatform) {
 }
 
 TEST(PelvarCli, TheGameRunsHeadlessFromTheTitleOrStraightIntoAStage) {
-    if (!PELVAR_WITH_GAME) GTEST_SKIP() << "this build leaves the game out";
     // The repository's own content, a fresh settings store per run.
     const std::string base = std::string(PELVAR_EXE) + " --headless --frames 30 ";
     ASSERT_EQ(std::system((base + "--screenshot title.png 2>/dev/null").c_str()), 0);

@@ -2,15 +2,22 @@
 // the refusals, and the three ways out.
 #include "flow_fixture.h"
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
+#include <unistd.h>
+
 #include "engine/audio/audio.h"
+#include "engine/core/files.h"
 #include "game/overlays/game_complete_layer.h"
 #include "game/overlays/pause_layer.h"
 #include "game/play/map_layer.h"
+#include "game/play/rules/grid.h"
 #include "game/progress/settings.h"
 #include "game/progress/tables/hint_tables.h"
 #include "game/selection/mode_select_layer.h"
+#include "game/selection/small_level_select_scene.h"
 #include "game/shell/main_scene.h"
 #include "game/shop/shop_message_layer.h"
 #include "game/story/conversation_layer.h"
@@ -36,6 +43,40 @@ std::vector<int> storedCounts() {
     DB_Get_BuyCounts(c[0], c[1], c[2], c[3]);
     return {c[0], c[1], c[2], c[3]};
 }
+
+// The game's content, linked file by file, with one stage grid replaced:
+// a broken stage among real screens.
+class BrokenStageContent {
+public:
+    BrokenStageContent(const std::string& grid, const std::string& text) {
+        namespace fs = std::filesystem;
+        root_ = fs::temp_directory_path() / ("pelvar-broken-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        const fs::path real = FLOW_CONTENT, target = fs::path(grid);
+        // Link every entry beside the grid's path, walking down to it.
+        fs::path here;
+        for (const fs::path& part : target.parent_path()) {
+            fs::create_directories(root_ / here / part);
+            for (const auto& entry : fs::directory_iterator(real / here))
+                if (entry.path().filename() != part && !fs::exists(root_ / here / entry.path().filename()))
+                    fs::create_symlink(entry.path(), root_ / here / entry.path().filename());
+            here /= part;
+        }
+        for (const auto& entry : fs::directory_iterator(real / here))
+            if (entry.path().filename() != target.filename())
+                fs::create_symlink(entry.path(), root_ / here / entry.path().filename());
+        std::ofstream(root_ / target) << text;
+        eng::files::setContentRoot(root_.string());
+    }
+    ~BrokenStageContent() {
+        eng::files::setContentRoot(FLOW_CONTENT);
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+private:
+    std::filesystem::path root_;
+};
 
 }  // namespace
 
@@ -257,20 +298,100 @@ TEST_F(PauseTest, PanelAndExitsSitAtTheirDesignPointsAtEitherSize) {
     }
 }
 
+// A walk goes on under the overlay; when it spends the last step the play is
+// lost and settles.  The overlay closes then: the stamp and the result come
+// alone, and no button of the overlay is left to take a touch beside them.
+TEST_F(PauseTest, ALossUnderTheOverlayClosesItBeforeTheResultOpens) {
+    launch();
+    eng::Director::instance().pushScene(MainScene::sceneForStage(0, 2));
+    frames(1);
+    play = mapLayer;
+    ASSERT_NE(play, nullptr);
+    play->removeChildByTag(ConversationLayer::kTag, true);
+    play->ChangeGameState(GameStateRunning);
+    remainingSteps = 1;
+    // Any way the junction ahead offers: the walk ends in a stop.
+    const eng::Vec2 ahead = _char->lookingAtGridPosition();
+    const int entry = int(Character::opositeSideOfSide(_char->rotationSide()));
+    const unsigned paths = unsigned(rules::sideValue(int(ahead.x), int(ahead.y), entry));
+    unsigned bit = 2;
+    while (bit <= 16 && !(paths & bit)) bit <<= 1;
+    ASSERT_LE(bit, 16u) << "the stage starts in front of a way on";
+    play->walkByPath(bit);
+    frames(2);
+    ASSERT_TRUE(_char->isBussy());
+    tapNode(play->pauseButton);
+    PauseLayer* pause = pauseOn(play);
+    ASSERT_NE(pause, nullptr);
+    const eng::Vec2 continueAt = screenCentre(pause->continueButton());
+    const int clock = timeSeconds;
+    for (int i = 0; i < 20 * 60 && gameState != GameStateLost; ++i) frames(1);
+    ASSERT_EQ(gameState, GameStateLost);
+    EXPECT_EQ(pauseOn(play), nullptr) << "closed as the play settles";
+    seconds(3);
+    ASSERT_NE(play->getChildByTag(GameCompleteLayer::kTag), nullptr);
+    tap(continueAt);
+    seconds(1);
+    EXPECT_EQ(mapLayer, play);
+    EXPECT_EQ(gameState, GameStateLost);
+    EXPECT_EQ(timeSeconds, clock) << "the clock of a lost play stays stopped";
+}
+
 TEST_F(PauseTest, ContinueAfterALossUnderTheOverlayDoesNotRestartThePlay) {
     PauseLayer* pause = openPaused(0, {0, 0, 0, 0});
     ASSERT_NE(pause, nullptr);
-    // The last step spent by a walk that ends under the overlay.
-    play->GameLostToDo();
-    EXPECT_EQ(gameState, GameStateLost);
-    seconds(3);
-    ASSERT_NE(play->getChildByTag(GameCompleteLayer::kTag), nullptr);
-    // The overlay's Continue is still within reach beside the result board.
-    ASSERT_NE(pauseOn(play), nullptr);
+    // Should the overlay still be open when a lost play is continued, the
+    // finished play must not run again.
+    gameState = GameStateLost;
     const int clock = timeSeconds;
     tapNode(pause->continueButton());
     EXPECT_EQ(pauseOn(play), nullptr);
     seconds(2);
     EXPECT_EQ(gameState, GameStateLost);
     EXPECT_EQ(timeSeconds, clock) << "the clock of a lost play stays stopped";
+}
+
+// A stage whose grid has no row 0 cannot be played: the content error is
+// logged and the play opens straight into the pause overlay without its
+// Continue; restart and quit lead on, and so does the back key.
+TEST_F(PauseTest, AStageWithoutAMazeOpensIntoTheOverlayWithItsWaysOut) {
+    BrokenStageContent content("images/test/1/map_1_5.plist",
+                               "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>tr1</key><dict>"
+                               "<key>td0</key><string>0|0|0|0</string></dict></dict></plist>");
+    launch();
+    auto openBroken = [&] {
+        eng::Director::instance().pushScene(MainScene::sceneForStage(0, 5));
+        frames(1);
+        play = mapLayer;
+    };
+    openBroken();
+    ASSERT_NE(play, nullptr);
+    EXPECT_FALSE(play->gridLoaded());
+    EXPECT_TRUE(logs.contains("content error: stage grid \"images/test/1/map_1_5.plist\" has no row 0 (tr0)"));
+    EXPECT_EQ(play->getChildByTag(ConversationLayer::kTag), nullptr);
+    PauseLayer* pause = pauseOn(play);
+    ASSERT_NE(pause, nullptr);
+    EXPECT_FALSE(pause->continueButton()->isVisible());
+    seconds(4);
+    EXPECT_EQ(gameState, GameStateHeld);
+    EXPECT_EQ(pauseOn(play), pause);
+
+    // Where Continue would be, nothing happens.
+    tap(screenCentre(pause->continueButton()));
+    EXPECT_EQ(pauseOn(play), pause);
+    tapNode(pause->restartButton());
+    frames(1);
+    ASSERT_NE(mapLayer, nullptr);
+    ASSERT_NE(pauseOn(mapLayer), nullptr) << "the same stage again, held under a new overlay";
+    tapNode(pauseOn(mapLayer)->quitButton());
+    frames(1);
+    EXPECT_NE(screen<ModeSelectLayer>(), nullptr);
+
+    eng::Director::instance().popScene();
+    frames(1);
+    openBroken();
+    ASSERT_NE(pauseOn(play), nullptr);
+    eng::Director::instance().keypadDispatcher().backClicked();
+    frames(1);
+    EXPECT_NE(screen<SmallLevelSelectScene>(), nullptr);
 }

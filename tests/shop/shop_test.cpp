@@ -5,11 +5,13 @@
 #include <jni.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio.h"
 #include "game/overlays/game_complete_layer.h"
+#include "game/overlays/pause_layer.h"
 #include "game/play/map_layer.h"
 #include "game/progress/settings.h"
 #include "game/selection/mode_select_layer.h"
@@ -45,7 +47,7 @@ class ShopTest : public FlowFixture {
 protected:
     // A main scene holding only the item shop of a selection screen.
     ShopLayer* openFromSelection(int origin, int value) {
-        launch();
+        if (!app) launch();  // a test may have launched to seed the store
         eng::Director::instance().pushScene(MainScene::scene());
         frames(1);
         for (eng::Node* child : std::vector<eng::Node*>(mainLayer()->children())) mainLayer()->removeChild(child, true);
@@ -55,7 +57,7 @@ protected:
     }
     // A play on stage 1-2 whose result overlay opened the item shop.
     ShopLayer* openFromResult() {
-        launch();
+        if (!app) launch();
         eng::Director::instance().pushScene(MainScene::sceneForStage(0, 2));
         frames(1);
         play = mapLayer;
@@ -442,5 +444,58 @@ TEST_F(ShopTest, AnUnknownOriginOnlyClosesTheShop) {
         ASSERT_NE(screenOfShop, nullptr);
         tapNode(coinShop ? screenOfShop->itemTab() : screenOfShop->coinTab());
         EXPECT_TRUE(mainLayer()->children().empty());
+    }
+}
+
+// A coin pack the host reports while no coin shop is open goes straight to
+// the stored balance; every read-out of the balance on the screen follows
+// at once, not at the next purchase.
+TEST_F(ShopTest, APackCreditedToTheStoreRefreshesEveryShownBalance) {
+    struct Case {
+        const char* where;
+        std::function<eng::LabelAtlas*()> open;
+    };
+    const Case cases[] = {
+        {"item shop on the title",
+         [&]() -> eng::LabelAtlas* {
+             launch();
+             tapNode(title()->menu()->getChildByTag(StartScene::kShopTag));
+             ShopLayer* shop = childOf<ShopLayer>(title());
+             return shop ? shop->coinLabel() : nullptr;
+         }},
+        {"item shop of a selection screen",
+         [&]() -> eng::LabelAtlas* {
+             ShopLayer* shop = openFromSelection(3, 0);
+             return shop ? shop->coinLabel() : nullptr;
+         }},
+        {"item shop from the result overlay",
+         [&]() -> eng::LabelAtlas* {
+             ShopLayer* shop = openFromResult();
+             return shop ? shop->coinLabel() : nullptr;
+         }},
+        {"pause overlay",
+         [&]() -> eng::LabelAtlas* {
+             launch();
+             eng::Director::instance().pushScene(MainScene::sceneForStage(0, 2));
+             frames(1);
+             if (!mapLayer) return nullptr;
+             mapLayer->ChangeGameState(GameStateHeld);
+             mapLayer->openPauseLayer();
+             frames(1);
+             PauseLayer* pause = childOf<PauseLayer>(mapLayer);
+             return pause ? pause->coinLabel() : nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        eng::LabelAtlas* shown = c.open();
+        ASSERT_NE(shown, nullptr) << c.where;
+        const int before = DB_GetCoins();
+        EXPECT_EQ(shown->getString(), std::to_string(before)) << c.where;
+        Java_com_zentravo_pelvar_JumpPayActivity_nativeZentSetPayResult(nullptr, nullptr, JNI_TRUE, 1);
+        frames(1);
+        EXPECT_EQ(DB_GetCoins(), before + 6300) << c.where;
+        EXPECT_EQ(shown->getString(), std::to_string(before + 6300)) << c.where;
     }
 }

@@ -168,6 +168,19 @@ TEST(Gate, ClosesTheWayIntoTheExitAndOpensAgain) {
     rules::GateRecord rec2;
     rules::closeGate(rules::findExit(g2.data()), rec2, g2.data());
     EXPECT_EQ(g2, before);
+    EXPECT_FALSE(rec2.closed);
+
+    // Opening a gate that was never closed does nothing: its record holds
+    // zeros, once written back as plain floor over cell (0, 0).
+    g2[rules::cellIndex(0, 0, 0)] = 6;
+    const std::vector<int> withCorner = g2;
+    rules::openGate(rec2, g2.data());
+    EXPECT_EQ(g2, withCorner);
+    // And an opened gate opens only once.
+    EXPECT_FALSE(rec.closed);
+    rules::setSideValue(1, 0, 0, 2, g.data());
+    rules::openGate(rec, g.data());
+    EXPECT_EQ(rules::sideValue(1, 0, 0, g.data()), 2);
 }
 
 namespace {

@@ -2,8 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/core/files.h"
+#include "engine/core/language.h"
 #include "engine/render/gl/sdl_platforms.h"
 #include "engine/scene/director.h"
 #include "engine/scene/node.h"
@@ -29,6 +32,14 @@ bool parseArgs(int argc, char** argv, const char* tool, ShotRun& run) {
         std::fprintf(stderr, "%s: bad size %s\n", tool, argv[2]);
         return false;
     }
+    // A folder that is not there yet is made, with its parents.
+    std::error_code error;
+    std::filesystem::create_directories(run.outDir, error);
+    if (error || !std::filesystem::is_directory(run.outDir)) {
+        std::fprintf(stderr, "%s: cannot make the folder %s: %s\n", tool, run.outDir.c_str(),
+                     error ? error.message().c_str() : "a file of that name is in the way");
+        return false;
+    }
     return true;
 }
 
@@ -37,12 +48,19 @@ int run(eng::Application& app, const ShotRun& r, const std::string& contentRoot,
     eng::files::setContentRoot(contentRoot);
     testsupport::ScratchStore store;
     if (!store.ok()) return 2;
+    // The system language the game sees, as on a phone set to it: the
+    // screens of another language are photographed with
+    // PELVAR_LANGUAGE=en.
+    const char* language = std::getenv("PELVAR_LANGUAGE");
+    eng::language::setPreferredLanguage(language ? language : "");
     if (prepare) prepare();
 
     eng::OffscreenConfig c;
     c.widthPoints = r.width;
     c.heightPoints = r.height;
     c.frames = static_cast<std::uint64_t>(frames);
+    c.roomWidthPoints = r.roomWidth;
+    c.roomHeightPoints = r.roomHeight;
     for (const auto& [frame, name] : at)
         c.screenshotsAt.emplace_back(static_cast<std::uint64_t>(frame), r.outDir + "/" + name + r.suffix());
     eng::OffscreenSdlPlatform platform(c);
@@ -58,6 +76,10 @@ int run(eng::Application& app, const ShotRun& r, const std::string& contentRoot,
 
 bool saveNow(const std::string& name) {
     return g_platform && g_run && g_platform->saveScreenshot(g_run->outDir + "/" + name + g_run->suffix());
+}
+
+bool saveNowAs(const std::string& fileName) {
+    return g_platform && g_run && g_platform->saveScreenshot(g_run->outDir + "/" + fileName);
 }
 
 Driver::~Driver() = default;

@@ -23,22 +23,30 @@ struct ShotRun {
     std::string tool;    // the tool's name, for messages
     std::string outDir;  // where the PNGs go
     int width = 960, height = 640;
+    // The largest window the run resizes to (0: it does not resize).
+    int roomWidth = 0, roomHeight = 0;
     // "-WxH.png": every picture's name ends so.
     std::string suffix() const;
 };
 
-// TOOL OUT_DIR [WIDTHxHEIGHT]; false (after a usage line) when malformed.
+// TOOL OUT_DIR [WIDTHxHEIGHT]; makes OUT_DIR (and its parents) when it is
+// not there yet.  False (after a usage or error line) when malformed or
+// when the folder cannot be made.
 bool parseArgs(int argc, char** argv, const char* tool, ShotRun& run);
 
 // Runs `app` offscreen for `frames` frames on a fresh temporary settings
 // store, content from `contentRoot`.  `prepare` runs once the store is open
 // (seed progress, random numbers...).  Each (frame, name) of `at` is written
-// as OUT_DIR/name-WxH.png.  Returns the platform's exit code.
+// as OUT_DIR/name-WxH.png.  Returns the platform's exit code.  The
+// environment's PELVAR_LANGUAGE ("en", "zh") is the system language the game
+// sees (none when unset).
 int run(eng::Application& app, const ShotRun& run, const std::string& contentRoot, int frames,
         const std::vector<std::pair<int, std::string>>& at, const std::function<void()>& prepare = {});
 
 // Writes the current frame now as OUT_DIR/name-WxH.png (during run()).
 bool saveNow(const std::string& name);
+// Writes the current frame now as OUT_DIR/fileName, named as given.
+bool saveNowAs(const std::string& fileName);
 
 // One finger: press() puts it down on a node's centre (or a point); it is
 // lifted on the next frame.  onFrame() is called on every other frame with

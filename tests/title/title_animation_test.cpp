@@ -224,6 +224,8 @@ TEST_F(TitleAnimations, ABallOverAButtonLeavesTheTapToTheMenu) {
     JiecaoBallSprite* b = ball(t, 0);
     eng::MenuItemImage* start = menuItem(StartScene::kStartTag);
     ASSERT_NE(start, nullptr);
+    // The title leaving takes its balls with it; this one is read after.
+    eng::RefPtr<JiecaoBallSprite> keep(b);
     b->stopAllActions();
     const eng::Vec2 centre = screenCentre(start);
     b->setPosition(centre.x - scaledWidth(b) / 2, centre.y - scaledHeight(b) / 2);

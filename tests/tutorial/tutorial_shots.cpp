@@ -20,6 +20,8 @@
 #include "game/story/message_layer.h"
 #include "game/story/mode_detail_message_layer.h"
 #include "game/story/tip_layer.h"
+#include "game/progress/options.h"
+#include "game/progress/tables/message_tables.h"
 #include "shot_tool.h"
 
 namespace {
@@ -60,7 +62,7 @@ private:
         MapLayer* play = mapLayer;
         if (ModeDetailMessageLayer* old = overlayOf<ModeDetailMessageLayer>(play)) old->removeFromParentAndCleanup(true);
         if (ModeDetailMessageLayer* b = ModeDetailMessageLayer::create()) {
-            b->InitCallBack(layout, tutorialTexts[tt], tutorialFaces[tt], play->position());
+            b->InitCallBack(layout, tutorialText(tt), tutorialFaces[tt], play->position());
             b->setPosition(TopLayer->position());
             play->addChild(b, ModeDetailMessageLayer::kZOrder);
         }
@@ -107,7 +109,7 @@ private:
         switch (after_++) {
             case 0:
                 if (MessageLayer* m = MessageLayer::create()) {
-                    m->InitCallBack("道具不足，请暂停游戏购买。");
+                    m->InitCallBack(messageText(MessageItemUsedUp));
                     m->setPosition(TopLayer->position());
                     play->addChild(m, MessageLayer::kZOrder);
                 }
@@ -117,7 +119,7 @@ private:
             case 2:
                 if (MessageLayer* m = overlayOf<MessageLayer>(play)) m->removeFromParentAndCleanup(true);
                 if (MessageLayer* m = MessageLayer::create()) {
-                    m->InitCallBack("清净整洁，\n无需清理。");
+                    m->InitCallBack(currentLanguage() == GameLanguage::English ? "All clean.\nNothing to sweep." : "清净整洁，\n无需清理。");
                     m->setPosition(TopLayer->position());
                     play->addChild(m, MessageLayer::kZOrder);
                 }

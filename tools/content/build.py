@@ -23,6 +23,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import english  # noqa: E402
 import inventory  # noqa: E402
 import sources  # noqa: E402
 
@@ -93,8 +94,8 @@ def run_job(job):
         return job, (im.size, im.tobytes())
     if kind == "atlas":
         import fonts
-        _, path, layout = job
-        fonts.write_label_atlas(CONTENT, path, inventory.ATLAS_CHARS, *layout)
+        _, path, layout = job[:3]
+        fonts.write_label_atlas(CONTENT, path, job[3] if len(job) > 3 else inventory.ATLAS_CHARS, *layout)
         return job, None
     if kind == "bmfont":
         import fonts
@@ -112,9 +113,10 @@ def run_job(job):
 
 
 def jobs_for(lits, only):
+    english.prepare()
     pictures = dict(inventory.PICTURES)
     pictures.update(role_entries(lits))
-    jobs = []
+    jobs = english.extra_jobs(pictures)
     # Slow ones first, so the pool stays busy to the end.
     for path, tune in sorted(inventory.TUNES.items()):
         jobs.append(("tune", path, tune))
@@ -138,6 +140,7 @@ def jobs_for(lits, only):
 def expected_outputs(pictures):
     out = set(inventory.all_outputs())
     out.update(pictures)
+    out.update(english.outputs())
     return out
 
 

@@ -88,6 +88,9 @@ EXPANSIONS = {
 }
 
 
+CJK_TEXT = re.compile(r"[\u3000-\u9fff\uff00-\uffef\u2018-\u201d]")
+
+
 def fill(pattern, values):
     it = iter(values)
 
@@ -246,7 +249,9 @@ def rules(content, literals):
         except (OSError, UnicodeDecodeError, ValueError):
             out.append("unreadable bitmap font: " + rel)
             continue
-        lacking = "".join(sorted(needed - have))
+        # An English font holds the English texts: everything but the CJK.
+        wanted = needed if not rel.endswith("-en.fnt") else set(c for c in needed if not CJK_TEXT.match(c))
+        lacking = "".join(sorted(wanted - have))
         if lacking:
             out.append("bitmap font %s lacks %d characters: %s" % (rel, len(lacking), lacking))
     grid = re.compile(r"^images/test/(\d+)/map_\1_\d+\.plist$")

@@ -94,7 +94,9 @@ private:
     Mix_Chunk* chunk(const std::string& path) {
         auto it = chunks_.find(path);
         if (it != chunks_.end()) return it->second;
-        Mix_Chunk* c = Mix_LoadWAV(files::fullPath(path).c_str());
+        // Only a regular file: SDL would block on a FIFO and read a device
+        // without end.
+        Mix_Chunk* c = files::exists(path) ? Mix_LoadWAV(files::fullPath(path).c_str()) : nullptr;
         if (!c) {
             // Remembered as missing so the log names the file once.
             if (missing_.insert(path).second) log("audio: cannot load %s: %s", path.c_str(), Mix_GetError());
@@ -107,7 +109,7 @@ private:
     Mix_Music* music(const std::string& path) {
         auto it = musics_.find(path);
         if (it != musics_.end()) return it->second;
-        Mix_Music* m = Mix_LoadMUS(files::fullPath(path).c_str());
+        Mix_Music* m = files::exists(path) ? Mix_LoadMUS(files::fullPath(path).c_str()) : nullptr;
         if (!m) {
             if (missing_.insert(path).second) log("audio: cannot load %s: %s", path.c_str(), Mix_GetError());
             return nullptr;

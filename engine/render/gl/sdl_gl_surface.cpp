@@ -3,8 +3,41 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstring>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 namespace eng {
+
+namespace {
+
+// Mesa's drivers keep a little memory in their globals that they never
+// free; when the last context goes, EGL unloads the driver and that memory
+// is left with nothing pointing at it, which leak checkers report at exit
+// (with no names, the code being gone).  Keeping the driver loaded once a
+// context has used it leaves that memory where it belongs, and saves
+// loading it again for the next surface.
+void keepGlDriverLoaded() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) -> int {
+            const char* path = info->dlpi_name;
+            if (!path || !*path) return 0;
+            if (std::strstr(path, "_dri.so") || std::strstr(path, "libgallium")) {
+                // NOLOAD: only a driver already in the process; NODELETE
+                // keeps it there.  The extra reference is never dropped.
+                (void)dlopen(path, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            }
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+}  // namespace
 
 std::unique_ptr<SdlGlSurface> SdlGlSurface::open(const SurfaceOptions& o, std::string* error) {
     auto fail = [error](const std::string& what) {
@@ -54,6 +87,7 @@ std::unique_ptr<SdlGlSurface> SdlGlSurface::open(const SurfaceOptions& o, std::s
     if (!s->window_) return fail("cannot open a window");
     s->context_ = SDL_GL_CreateContext(s->window_);
     if (!s->context_) return fail("cannot create a GL ES 2 context");
+    keepGlDriverLoaded();
     SDL_GL_MakeCurrent(s->window_, static_cast<SDL_GLContext>(s->context_));
     if (!o.offscreen) SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
     s->scale_ = o.scaleFactor;

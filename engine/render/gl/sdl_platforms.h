@@ -65,6 +65,11 @@ struct OffscreenConfig {
     std::string scriptFile;         // "" = none
     std::string screenshot;         // PNG of the last frame, "" = none
     std::vector<std::pair<std::uint64_t, std::string>> screenshotsAt;  // 1-based frame, PNG
+    // Room for resizes made by the app or a driver (Director::resize) up to
+    // this size in points; 0 = the window's size (a script's resizes are
+    // found by themselves).
+    int roomWidthPoints = 0;
+    int roomHeightPoints = 0;
 };
 
 class OffscreenSdlPlatform : public Platform {
@@ -88,6 +93,7 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    bool openSized(int widthPoints, int heightPoints);
     OffscreenConfig config_;
     std::unique_ptr<SdlGlSurface> surface_;
     std::unique_ptr<GlRenderer> renderer_;

@@ -31,6 +31,16 @@ namespace rules {
 inline int cellIndex(int x, int y, int s) { return (x * MAP_CELLS + y) * 4 + s; }
 inline bool inGrid(int x, int y) { return x >= 0 && y >= 0 && x < MAP_CELLS && y < MAP_CELLS; }
 
+// The cell under a position measured in tiles (the hero's grid position).
+// A position off the grid, or not a number, gives a cell just outside it
+// (-1 or MAP_CELLS), which reads as a wall: never a negative float turned
+// into an unsigned, which is undefined.
+inline int cellOfTiles(float t) {
+    if (!(t >= 0.0f)) return -1;
+    if (t >= float(MAP_CELLS)) return MAP_CELLS;
+    return int(t);
+}
+
 // Side value of (x, y); cells outside the grid read as 128 (nothing to walk on).
 int sideValue(int x, int y, int s, const int* grid = _map);
 void setSideValue(int x, int y, int s, int value, int* grid = _map);

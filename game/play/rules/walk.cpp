@@ -128,8 +128,9 @@ ExitInfo findExit(const int* grid) {
 }
 
 void closeGate(const ExitInfo& exit, GateRecord& record, int* grid) {
-    if (!exit.oriented) return;
+    if (!exit.oriented || !inGrid(exit.gateX, exit.gateY)) return;
     const int gx = exit.gateX, gy = exit.gateY;
+    record.closed = true;
     record.data[2] = gx;
     record.data[3] = gy;
     record.data[4] = sideValue(gx, gy, 0, grid);
@@ -142,7 +143,9 @@ void closeGate(const ExitInfo& exit, GateRecord& record, int* grid) {
     }
 }
 
-void openGate(const GateRecord& record, int* grid) {
+void openGate(GateRecord& record, int* grid) {
+    if (!record.closed) return;
+    record.closed = false;
     const int gx = record.data[2], gy = record.data[3];
     setSideValue(gx, gy, 0, record.data[4], grid);
     setSideValue(gx, gy, 1, record.data[5], grid);
@@ -168,6 +171,14 @@ WalkPlan planWalk(int facing, unsigned bit) {
     plan.moveDir[1] = d2;
     plan.newFacing = d2;
     return plan;
+}
+
+bool planStaysInGrid(int x, int y, const WalkPlan& plan) {
+    for (int m = 0; m < plan.moves; ++m) {
+        stepInDirection(plan.moveDir[m], x, y);
+        if (!inGrid(x, y)) return false;
+    }
+    return true;
 }
 
 Arrival arriveAt(int x, int y, int facing, const int* grid) {

@@ -66,14 +66,19 @@ ExitInfo findExit(const int* grid = _map);
 
 // The locked gate: elements as the play keeps them, 0/1 mechanism item
 // cell, 2/3 gate cell, 4..7 the gate's saved sides 0, 1, 3, 2.
+// `closed` says the gate cell and sides were saved by closeGate: a record
+// that never closed a gate holds zeros, and writing those back would turn
+// cell (0, 0) into plain floor.
 struct GateRecord {
     int data[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    bool closed = false;
 };
-// Saves the gate's sides in `record` and removes `exit.bit` from each of
-// them.  Nothing happens for an exit without orientation.
+// Saves the gate's sides in `record`, removes `exit.bit` from each of them
+// and marks the record closed.  Nothing happens for an exit without
+// orientation or with its gate cell outside the grid.
 void closeGate(const ExitInfo& exit, GateRecord& record, int* grid = _map);
-// Writes the saved sides back.
-void openGate(const GateRecord& record, int* grid = _map);
+// Writes the saved sides back once; nothing for a record never closed.
+void openGate(GateRecord& record, int* grid = _map);
 
 // ---- walking --------------------------------------------------------------
 
@@ -88,6 +93,10 @@ struct WalkPlan {
     int newFacing = 0;
 };
 WalkPlan planWalk(int facing, unsigned bit);
+// True when every cell the plan walks into from (x, y) lies on the grid.  A
+// junction on the edge may offer a way off it (only a damaged file does);
+// such a walk is refused rather than run.
+bool planStaysInGrid(int x, int y, const WalkPlan& plan);
 
 // What the hero does when a walk ends on (x, y) facing `facing`.
 struct Arrival {

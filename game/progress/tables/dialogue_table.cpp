@@ -3,6 +3,8 @@
 // character the story font must hold.
 #include "game/progress/tables/dialogue_table.h"
 
+#include "game/progress/tables/text_language.h"
+
 const char* const conversationTable[conversationBigLevels][conversationFieldsPerBigLevel] = {
     // Big level 1, home: the hero and his mother.
     {
@@ -352,7 +354,8 @@ ConversationLine conversationLine(int big, int small, int line) {
     if (line >= conversationSlots) return ConversationLine{"", "", ""};
     const char* const* slot =
         &conversationTable[big - 1][(small - 1) * conversationSlots * conversationFields + line * conversationFields];
-    return ConversationLine{slot[0], slot[1], slot[2]};
+    const char* english = conversationTextEnglish[big - 1][(small - 1) * conversationSlots + line];
+    return ConversationLine{localText(slot[0], english), slot[1], slot[2]};
 }
 
 int conversationLineCount(int big, int small) {

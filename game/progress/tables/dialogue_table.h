@@ -20,6 +20,9 @@ constexpr int conversationFields = 3;
 constexpr int conversationFieldsPerBigLevel = conversationStages * conversationSlots * conversationFields;
 
 extern const char* const conversationTable[conversationBigLevels][conversationFieldsPerBigLevel];
+// The lines in English, one text per slot in the same places (index
+// (s - 1) * 7 + k); pictures and sides are those of the Chinese table.
+extern const char* const conversationTextEnglish[conversationBigLevels][conversationStages * conversationSlots];
 
 struct ConversationLine {
     const char* text;
@@ -29,7 +32,7 @@ struct ConversationLine {
     bool isEnd() const { return !*text && !*picture && !*side; }
 };
 
-// One line of a stage's dialogue.  A big level outside 1..4 or a stage
+// One line of a stage's dialogue, its text in the current text language.  A big level outside 1..4 or a stage
 // outside 1..9 reads big level 1, stage 1; a negative line reads line 0; a
 // line past the last slot reads as the empty end slot.
 ConversationLine conversationLine(int big, int small, int line);

@@ -4,3 +4,6 @@
 
 constexpr int hintLineCount = 8;
 extern const char* const hintLines[hintLineCount];
+extern const char* const hintLinesEnglish[hintLineCount];
+// Hint line i in the current text language.
+const char* hintLine(int i);

@@ -1,5 +1,7 @@
 #include "game/progress/tables/shop_tables.h"
 
+#include "game/progress/tables/text_language.h"
+
 const int itemPrices[itemKindCount] = {300, 500, 500, 400};
 
 const char* const itemNames[itemKindCount] = {
@@ -43,3 +45,26 @@ const char* const coinPackBadgePictures[3] = {
     "images/shopLayer/UIc_gold_95.png",
     "images/shopLayer/UIc_gold_8.png",
 };
+
+const char* const itemNamesEnglish[itemKindCount] = {
+    "Shows the way once",
+    "5 more steps",
+    "30 more seconds",
+    "Clears bad effects off the hero",
+};
+
+const char* const coinPackNamesEnglish[coinPackCount] = {
+    "3000 coins",
+    "6300 coins",
+    "15750 coins",
+};
+
+const char* itemName(int i) {
+    if (i < 0 || i >= itemKindCount) i = 0;
+    return localText(itemNames[i], itemNamesEnglish[i]);
+}
+
+const char* coinPackName(int i) {
+    if (i < 0 || i >= coinPackCount) i = 0;
+    return localText(coinPackNames[i], coinPackNamesEnglish[i]);
+}

@@ -11,6 +11,9 @@ constexpr int itemKindCount = 4;
 extern const int itemPrices[itemKindCount];
 // Description shown in the item shop row.
 extern const char* const itemNames[itemKindCount];
+extern const char* const itemNamesEnglish[itemKindCount];
+// Item i's description in the current text language.
+const char* itemName(int i);
 // Item picture of the item shop row.
 extern const char* const itemPictures[itemKindCount];
 // Second field of an item shop row (0, 15, 19, 20); nothing depends on it.
@@ -25,6 +28,8 @@ constexpr int startCoins = 3000;
 // Coin packs sold for real money through the host, index 0..2.
 constexpr int coinPackCount = 3;
 extern const char* const coinPackNames[coinPackCount];
+extern const char* const coinPackNamesEnglish[coinPackCount];
+const char* coinPackName(int i);
 // Coins credited when the host reports a paid pack.
 extern const int coinPackCoins[coinPackCount];
 // Price in yuan (shown with "%d元").

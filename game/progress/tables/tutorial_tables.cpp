@@ -1,5 +1,7 @@
 #include "game/progress/tables/tutorial_tables.h"
 
+#include "game/progress/tables/text_language.h"
+
 const int tutorialScript[5 * 8] = {
     0,    0,    0,    0,    0,    0,    0,    0,  // no stage 0
     1100, 1101, 2102, 2303, 2204, 1105, 0,    0,  // 1-1
@@ -51,3 +53,25 @@ const char* const tutorialFaces[tutorialTextCount] = {
     "images/mapLayer/UIe_dengyan.png",
     "images/mapLayer/UIe_deyi.png",
 };
+
+const char* const tutorialTextsEnglish[tutorialTextCount] = {
+    "I mouthed off just now -_- so Scruples ran away from home =_=",
+    "Your job: help me bring Scruples back =_=!",
+    "Tap a side of the junction to walk that way.",
+    "Things you pick up on the way raise your score.",
+    "Lost? Follow the Party's guidance =_= it will show you!",
+    "Not bad~~ not hopeless yet. Get out of the maze and bring Scruples back!",
+    "Well, okay...\nThis stage is actually timed...",
+    "This shows the time left in the stage.",
+    "Use an item to get 30 more seconds.",
+    "This shows the steps you have left.",
+    "Use an item to get 5 more steps.",
+    "Scruples won't come home without noodles... =_= where's the hot water..",
+    "Work the mechanism to open the gate to Scruples =_=.",
+    "Go for it, kid!",
+};
+
+const char* tutorialText(int i) {
+    if (i < 0 || i >= tutorialTextCount) i = 0;
+    return localText(tutorialTexts[i], tutorialTextsEnglish[i]);
+}

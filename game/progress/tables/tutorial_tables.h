@@ -20,3 +20,7 @@ constexpr int tutorialTextCount = 14;
 // shown beside each.
 extern const char* const tutorialTexts[tutorialTextCount];
 extern const char* const tutorialFaces[tutorialTextCount];
+// The texts in English (no breaks of their own: the boards wrap them).
+extern const char* const tutorialTextsEnglish[tutorialTextCount];
+// Text i in the current text language.
+const char* tutorialText(int i);

@@ -1,0 +1,3 @@
+#include "game/progress/tables/text_language.h"
+
+TextLanguage currentTextLanguage = TextChinese;
