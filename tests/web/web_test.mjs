@@ -362,6 +362,7 @@ async function runProfile(profile, url) {
     await until(page, (p) => p.stage1, "the stages after the reload");
     await sleep(600);
     await s.shot("stages-after-reload");
+    const before1 = await page.evaluate(() => PelvarWeb.probe());
     if (profile.input === "mouse") {
       // The canvas follows the window.
       await page.setViewport({ width: 960, height: 640, deviceScaleFactor: 1 });
@@ -371,6 +372,11 @@ async function runProfile(profile, url) {
       await sleep(300);
       const shot = await s.shot("stages-960x640");
       check(shot.stats.width === 960 && shot.stats.colours > 300, "the stages drawn at 960x640");
+      // Laid out again for the new window: stage 1 sits in the same place
+      // relative to the window (its button's centre scales with the window).
+      const k = (a, b) => Math.abs(a - b) < 0.05;
+      check(k(resized.stage1[0] / 960, before1.stage1[0] / 1280) && k(resized.stage1[1] / 640, before1.stage1[1] / 720),
+            `the stages laid out again for 960x640 (stage 1 at ${resized.stage1} from ${before1.stage1})`);
       await page.setViewport(profile.viewport);
     }
     // The back key on the title ends the game, as on a phone: the page says
