@@ -49,6 +49,11 @@ HD = re.compile(r"-hd(?=(-[a-z]+)*\.[A-Za-z0-9]+$)")
 LANG = re.compile(r"-([a-z]{2})\.[A-Za-z0-9]+$")
 
 
+def lang_of(rel):
+    m = LANG.search(HD.sub("", rel))
+    return m.group(1) if m else ""
+
+
 def package_of(rel):
     for name, pattern in RULES:
         if re.search(pattern, rel):
@@ -115,7 +120,8 @@ def main():
             with open(os.path.join(out, fname + ".gz"), "wb") as f:
                 f.write(packed)
         manifest["packages"].append({"name": name, "group": base, "set": kind, "url": "content/" + fname,
-                                     "bytes": len(blob), "first": base == "title" and not lang, "files": entries})
+                                     "bytes": len(blob), "first": base == "title" and not lang,
+                                     "lang": lang_of(rels[0]), "files": entries})
     with open(os.path.join(out, "manifest.json"), "w") as f:
         json.dump(manifest, f, separators=(",", ":"))
     for p in manifest["packages"]:

@@ -154,7 +154,10 @@ int WebPlatform::run(Application& app) {
 
         // A resized window or a phone turned round: the screens lay
         // themselves out again before this frame draws.
-        if (readCanvasSize()) director.resize(points_, scale_);
+        if (readCanvasSize()) {
+            log("web: window now %.0fx%.0f points at scale factor %.0f", points_.width, points_.height, scale_);
+            director.resize(points_, scale_);
+        }
         // CSS pixels from the top left to points from the bottom left.
         auto toPoints = [&](float x, float y) { return Vec2(x / cssPerPoint_, points_.height - y / cssPerPoint_); };
         for (int n = pelvar_web_events(events, 64); n > 0; n = pelvar_web_events(events, 64)) {
