@@ -408,6 +408,22 @@ var PelvarWeb = (function () {
     loadLater();
   };
 
+  // As the game decides it: a language the player chose is kept in the
+  // settings ("LANGUAGE", "en" or "zh"); without one a Chinese browser plays
+  // in Chinese and any other in English.
+  function playerLanguage() {
+    try {
+      const kept = window.localStorage.getItem("pelvar.settings") || "";
+      const m = /\n3\tLANGUAGE\t([a-z]+)\n/.exec(kept);
+      if (m) return m[1] === "en" ? "en" : "";
+    } catch (e) { /* no storage: the browser's language */ }
+    return W.browserLanguage() === "zh" ? "" : "en";
+  }
+  W.browserLanguage = function () {
+    const code = String(navigator.language || "").toLowerCase().split(/[-_]/)[0];
+    return code || "zh";
+  };
+
   function hasWebGL() {
     try {
       const c = document.createElement("canvas");
@@ -436,6 +452,10 @@ var PelvarWeb = (function () {
     // Ratio over 1.25: the high-resolution pictures, where there are any.
     const set = (window.devicePixelRatio || 1) > 1.25 ? "hd" : "sd";
     packages = manifest.packages.filter((p) => p.set === "all" || p.set === set);
+    // The title's pictures in the player's language come before the first
+    // frame too: the language kept in the settings, else the browser's.
+    const lang = playerLanguage();
+    for (const p of packages) if (p.group === "title" && p.lang && p.lang === lang) p.first = true;
     for (const p of packages)
       for (const f of p.files) pending.set(manifest.root + "/" + f[0], p);
     const first = packages.filter((p) => p.first);

@@ -7,7 +7,10 @@
 // more-games page) go to the page's hook, PelvarWeb.host (see web/README.md).
 #include <emscripten.h>
 
+#include <cstdlib>
+
 #include "engine/core/files.h"
+#include "engine/core/language.h"
 #include "engine/core/log.h"
 #include "engine/platform/web_audio.h"
 #include "engine/platform/web_platform.h"
@@ -20,6 +23,14 @@
 // Hands the call to the page's hook; false when the page installed none.
 EM_JS(int, pelvar_web_host_call, (const char* name, int argument), {
     return PelvarWeb.hostCall(UTF8ToString(name), argument) ? 1 : 0;
+});
+// The browser's first preferred language ("en-GB" -> "en"), as a C string the caller frees.
+EM_JS(char*, pelvar_web_language, (), {
+    const s = PelvarWeb.browserLanguage();
+    const n = lengthBytesUTF8(s) + 1;
+    const p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
 });
 // clang-format on
 
@@ -47,6 +58,12 @@ public:
 
 int main() {
     eng::files::setContentRoot("/content");
+    // The game's language when the player has chosen none, as the desktop
+    // takes it from the system's locale.
+    if (char* code = pelvar_web_language()) {
+        eng::language::setPreferredLanguage(eng::language::languageOfLocale(code));
+        std::free(code);
+    }
     eng::installWebContentWaiter();
     eng::SettingsStore::setShared(eng::openWebSettingsStore("pelvar.settings"));
     eng::installWebAudio();

@@ -13,7 +13,9 @@ order, and a file the game asks for early is waited for (the page shows the
 loading bar).  High-resolution pictures ("name-hd.png", "name-hd.plist",
 "name-hd.fnt") go to packages of their own ("<package>-hd"), and a picture
 that has such a twin goes to "<package>-sd": a device takes the plain package
-and one of the two, so it downloads one set of pictures only.
+and one of the two, so it downloads one set of pictures only.  Pictures in
+another language ("name-en.png") go to "<package>-en", which follows its
+plain package in the background.
 """
 import gzip
 import hashlib
@@ -25,6 +27,7 @@ import sys
 
 # First match wins; the last rule takes whatever is left, so nothing is lost.
 RULES = [
+    ("help", r"^images/start/(UIe_help\d|UIg_help_staff)(-[a-z]+)*\."),
     ("title", r"^images/start/"),
     ("title", r"^images/modeSelect/UIh_choose\."),
     ("title", r"^images/test/(sprites|map_door|startandend)(-[a-z]+)*\."),
@@ -38,8 +41,17 @@ RULES = [
 ]
 # Background order: the menus and the first chapter come first, as a new
 # player goes there straight from the title.
-ORDER = ["title", "menus", "chapter1", "story", "effects", "chapter2", "chapter3", "chapter4"]
+ORDER = ["title", "help", "menus", "chapter1", "story", "effects", "chapter2", "chapter3", "chapter4"]
 HD = re.compile(r"-hd(?=(-[a-z]+)*\.[A-Za-z0-9]+$)")
+# A picture in another language ("name-en.png", "name-en-hd.png"): packages of its own
+# ("<package>-en"), downloaded in the background right after the plain ones, so the
+# first screen waits only for the pictures of the language most players see.
+LANG = re.compile(r"-([a-z]{2})\.[A-Za-z0-9]+$")
+
+
+def lang_of(rel):
+    m = LANG.search(HD.sub("", rel))
+    return m.group(1) if m else ""
 
 
 def package_of(rel):
@@ -69,26 +81,29 @@ def main():
             shutil.copyfile(os.path.join(content, rel), os.path.join(out, rel))
             sounds += os.path.getsize(os.path.join(content, rel))
             continue
-        base = package_of(HD.sub("", rel))
+        plain = HD.sub("", rel)
+        base = package_of(plain)
+        lang = LANG.search(plain)
+        group_name = base + ("-" + lang.group(1) if lang else "")
         if HD.search(rel):
-            name, kind = base + "-hd", "hd"
+            name, kind = group_name + "-hd", "hd"
         else:
             stem, ext = os.path.splitext(rel)
             # "bar.png" has an hd twin "bar-hd.png"; "bar-en.png" has "bar-hd-en.png" or "bar-en-hd.png".
             m = re.match(r"^(.*?)((-[a-z]{2})*)$", stem)
             twins = {stem + "-hd" + ext, m.group(1) + "-hd" + m.group(2) + ext}
             if twins & present:
-                name, kind = base + "-sd", "sd"
+                name, kind = group_name + "-sd", "sd"
             else:
-                name, kind = base, "all"
-        groups.setdefault(name, (base, kind, []))[2].append(rel)
+                name, kind = group_name, "all"
+        groups.setdefault(name, (base, kind, [], bool(lang)))[2].append(rel)
 
     manifest = {"root": "/content", "packages": [], "sound": sounds}
     def sort_key(name):
-        base, kind, _ = groups[name]
-        return (ORDER.index(base), ["all", "sd", "hd"].index(kind))
+        base, kind, _, lang = groups[name]
+        return (ORDER.index(base), lang, ["all", "sd", "hd"].index(kind))
     for name in sorted(groups, key=sort_key):
-        base, kind, rels = groups[name]
+        base, kind, rels, lang = groups[name]
         blob = bytearray()
         entries = []
         for rel in rels:
@@ -105,7 +120,8 @@ def main():
             with open(os.path.join(out, fname + ".gz"), "wb") as f:
                 f.write(packed)
         manifest["packages"].append({"name": name, "group": base, "set": kind, "url": "content/" + fname,
-                                     "bytes": len(blob), "first": base == "title", "files": entries})
+                                     "bytes": len(blob), "first": base == "title" and not lang,
+                                     "lang": lang_of(rels[0]), "files": entries})
     with open(os.path.join(out, "manifest.json"), "w") as f:
         json.dump(manifest, f, separators=(",", ":"))
     for p in manifest["packages"]:

@@ -15,6 +15,7 @@
 
 #include "engine/platform/web_platform.h"
 
+#include <GLES2/gl2.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -151,9 +152,11 @@ int WebPlatform::run(Application& app) {
     while (!director.isEnded()) {
         pelvar_web_wait_frame();
 
+        // A resized window or a phone turned round: the screens lay
+        // themselves out again before this frame draws.
         if (readCanvasSize()) {
-            director.setContentScaleFactor(scale_);
-            director.setWinSize(points_);
+            log("web: window now %.0fx%.0f points at scale factor %.0f", points_.width, points_.height, scale_);
+            director.resize(points_, scale_);
         }
         // CSS pixels from the top left to points from the bottom left.
         auto toPoints = [&](float x, float y) { return Vec2(x / cssPerPoint_, points_.height - y / cssPerPoint_); };
@@ -215,6 +218,9 @@ int WebPlatform::run(Application& app) {
         const bool drawing = director.isAnimating();
         director.mainLoop(dt);
         if (!drawing) continue;
+        // The frame's commands go to the GPU now; the browser presents the
+        // canvas when this animation frame ends.
+        glFlush();
         if (!firstDrawn) {
             firstDrawn = true;
             pelvar_web_first_frame();
