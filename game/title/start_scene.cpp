@@ -96,6 +96,7 @@ bool StartScene::init() {
     eng::Director& director = eng::Director::instance();
     win_ = director.winSize();
     s_ = LayoutFrame::forWindow(win_, director.contentScaleFactor()).s;
+    px_ = s_ / director.contentScaleFactor();
 
     if (eng::LayerColor* white = eng::LayerColor::create(eng::Color4B(255, 255, 255, 255))) addChild(white, 0);
     buildBackground();
@@ -199,16 +200,16 @@ void StartScene::buildMenu() {
                                          kStartTag, s_, {0, 0}, {0.51458335f * W, 0.1875f * H}, this);
 
     // The banner folds out to the left of the settings button, its right end
-    // a little past the button's left edge.  Lengths on the banner are design
-    // lengths scaled once by s (a share of the window width scaled by s
-    // would drift off the banner on windows wider or narrower than 3:2).
-    const float bannerOverlap = 0.01875f * 960;  // 18 design points
-    const float switchWidth = 0.1f * 960;        // 96 design points
+    // a little past the button's left edge.  Lengths on the banner are pixels
+    // of the pictures scaled by px_, not by s: s also undoes the halving of a
+    // picture into points at scale factor 2, and lengths scaled by it land
+    // twice as far out there (the switches beside it then cover this one).
+    const float bannerOverlap = 18;  // pixels of the button picture
     const float settingLeft = settingX - (setting ? setting->contentSize().width * s_ : 0);
     if (eng::Sprite* banner = eng::Sprite::create("images/start/UIg_setting_banner.png")) {
         banner->setAnchorPoint({1, 0});
         banner->setScale(s_);
-        banner->setPosition(settingLeft + bannerOverlap * s_, rowY);
+        banner->setPosition(settingLeft + bannerOverlap * px_, rowY);
         banner->setVisible(false);
         addChild(banner, 3, kBannerTag);
         banner_ = banner;
@@ -224,7 +225,8 @@ void StartScene::buildMenu() {
         if (banner_) {
             const eng::Size b = banner_->contentSize();
             const float bannerLeft = banner_->position().x - b.width * s_;
-            soundItem_->setPosition(bannerLeft + (b.width * s_ - switchWidth * s_) / 2,
+            const float switchWidth = soundItem_->contentSize().width * s_;
+            soundItem_->setPosition(bannerLeft + (b.width * s_ - switchWidth) / 2,
                                     rowY + (b.height * s_ - soundItem_->contentSize().height * s_) / 2 + 2);
         }
     }

@@ -145,6 +145,11 @@ private:
     void openCoinShop();
     eng::Size win_;
     float s_ = 1;  // sprite scale
+    // Window points one pixel of a picture covers once scaled by s: s over
+    // the content scale factor, since a picture's size in points is already
+    // its pixels over that factor.  Lengths measured on the pictures (the
+    // banners' borders and slots) are given in pixels and scaled by this.
+    float px_ = 1;
     bool settingsOpen_ = false;
     eng::Menu* menu_ = nullptr;
     eng::MenuItemImage* soundItem_ = nullptr;

@@ -53,8 +53,9 @@ void StartScene::buildOptionSwitches() {
     const float W = win_.width, H = win_.height;
     const float rowY = 0.015625f * H;
     // Right end just over the sound banner's left end, so the two read as one.
+    // Lengths here are pixels of the banner picture (see px_).
     float right = 0.5f * W;
-    if (banner_) right = banner_->position().x - banner_->contentSize().width * s_ + 4 * s_;
+    if (banner_) right = banner_->position().x - banner_->contentSize().width * s_ + 4 * px_;
     if (eng::Sprite* banner = eng::Sprite::create(kOptionsBanner)) {
         banner->setAnchorPoint({1, 0});
         banner->setScale(s_);
@@ -77,8 +78,10 @@ void StartScene::buildOptionSwitches() {
         menu_->addChild(item);
         return item;
     };
-    languageItem_ = make(kLanguagePicture, kLanguageTag, left + 8 * s_);
-    paletteItem_ = make(palettePicture(), kPaletteTag, left + 108 * s_);
+    // One slot each inside the banner's border: the left one 8 pixels in,
+    // the right one 108.
+    languageItem_ = make(kLanguagePicture, kLanguageTag, left + 8 * px_);
+    paletteItem_ = make(palettePicture(), kPaletteTag, left + 108 * px_);
 }
 
 void StartScene::showOptionSwitches(bool show) {
