@@ -344,20 +344,16 @@ async function runProfile(profile, url) {
       return false;
     };
     check(await sounding(true), "the title's music plays after the first tap");
-    // Desktop only for now: at a phone's aspect ratio (844x390) the title's
-    // option switches cover the sound switch, on the desktop build too.
-    if (profile.input === "mouse") {
-      await s.tap(after, after.settings);
-      const banner = await until(page, (p) => p.sound, "the sound switch", 5000);
-      await sleep(500);
-      await s.tap(banner, banner.sound);
-      check(await sounding(false), "the sound switch stops the music");
-      await sleep(300);
-      await s.tap(banner, banner.sound);
-      check(await sounding(true), "the sound switch starts it again");
-      await s.tap(banner, banner.settings);
-      await until(page, (p) => !p.sound, "the banner closed", 5000);
-    }
+    await s.tap(after, after.settings);
+    const banner = await until(page, (p) => p.sound, "the sound switch", 5000);
+    await sleep(500);
+    await s.tap(banner, banner.sound);
+    check(await sounding(false), "the sound switch stops the music");
+    await sleep(300);
+    await s.tap(banner, banner.sound);
+    check(await sounding(true), "the sound switch starts it again");
+    await s.tap(banner, banner.settings);
+    await until(page, (p) => !p.sound, "the banner closed", 5000);
 
     await s.tap(after, after.start);
     const q1 = await until(page, (p) => p.enter1 && !p.start, "the chapters after the reload");
