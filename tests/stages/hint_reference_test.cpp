@@ -5,49 +5,13 @@
 // grid, meet cycles and reach the exit or the mechanism.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <random>
-#include <set>
 #include <vector>
 
 #include "game/play/rules/walk.h"
+#include "tests/stages/hint_reference.h"
 
 namespace {
-
-rules::HintRoute referenceHintRoute(int x, int y, int facing, const rules::HintTarget& target, const int* grid) {
-    using namespace rules;
-    const CellAhead f = lookingAt(x, y, facing);
-    const unsigned possible = unsigned(sideValue(f.x, f.y, f.entrySide, grid));
-    std::map<unsigned, unsigned> frontier;
-    std::set<unsigned> seen;
-    if (possible & (SIDE_VALUE_WALL | SIDE_VALUE_START | SIDE_VALUE_EXIT)) return {};
-    for (int d = 0; d < 4; ++d) {
-        int b = exitBitOfDirection(d);
-        if (!(possible & unsigned(b))) continue;
-        int cx = f.x, cy = f.y, cs = f.entrySide;
-        if (searchNext(cx, cy, cs, b, target, grid)) return {unsigned(exitBitOfDirection(d)), true};
-        frontier.emplace(junctionKey(cx, cy, cs), unsigned(exitBitOfDirection(d)));
-    }
-    while (!frontier.empty()) {
-        std::map<unsigned, unsigned> next;
-        for (const auto& [key, first] : frontier) {
-            if (!seen.insert(key).second) continue;
-            int jx, jy, js;
-            decodeJunctionKey(key, jx, jy, js);
-            const int v = sideValue(jx, jy, js, grid);
-            if (v & (SIDE_VALUE_WALL | SIDE_VALUE_START | SIDE_VALUE_EXIT)) continue;
-            for (int d = 0; d < 4; ++d) {
-                int b = exitBitOfDirection(d);
-                if (!(v & b)) continue;
-                int cx = jx, cy = jy, cs = js;
-                if (searchNext(cx, cy, cs, b, target, grid)) return {first, false};
-                if (inGrid(cx, cy)) next.emplace(junctionKey(cx, cy, cs), first);
-            }
-        }
-        frontier.swap(next);
-    }
-    return {};
-}
 
 // A random n x n maze in the corner of the grid (the rest is scenery, or,
 // with `full`, the whole 100 x 100 so that walks leave the grid at its edges).
@@ -86,7 +50,7 @@ TEST(HintReference, SameRouteAsTheMapAndSetSearchOnRandomMazes) {
             for (int x = 0; x < n; x += stepXY)
                 for (int y = 0; y < n; y += stepXY)
                     for (int facing = 0; facing < 4; ++facing) {
-                        const rules::HintRoute want = referenceHintRoute(x, y, facing, t, g.data());
+                        const rules::HintRoute want = reference::referenceHintRoute(x, y, facing, t, g.data());
                         const rules::HintRoute got = rules::hintRoute(x, y, facing, t, g.data());
                         ASSERT_EQ(got.bit, want.bit) << "round " << round << " at " << x << "," << y << " facing " << facing;
                         ASSERT_EQ(got.firstLayer, want.firstLayer) << "round " << round << " at " << x << "," << y;

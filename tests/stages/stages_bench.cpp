@@ -5,12 +5,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "game/play/rules/walk.h"
+#include "tests/stages/hint_reference.h"
 
 #include "tools/stages/play.h"
 #include "tools/stages/validate.h"
@@ -100,47 +99,10 @@ void BM_PlainBfsMaze100(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainBfsMaze100)->Unit(benchmark::kMicrosecond);
 
-// The search this tree used before, per-layer std::map and a std::set of
-// seen junctions (the same route), for the before-and-after ratio.
-rules::HintRoute mapAndSetHintRoute(int x, int y, int facing, const rules::HintTarget& target, const int* grid) {
-    using namespace rules;
-    const CellAhead f = lookingAt(x, y, facing);
-    const unsigned possible = unsigned(sideValue(f.x, f.y, f.entrySide, grid));
-    std::map<unsigned, unsigned> frontier;
-    std::set<unsigned> seen;
-    if (possible & (SIDE_VALUE_WALL | SIDE_VALUE_START | SIDE_VALUE_EXIT)) return {};
-    for (int d = 0; d < 4; ++d) {
-        int b = exitBitOfDirection(d);
-        if (!(possible & unsigned(b))) continue;
-        int cx = f.x, cy = f.y, cs = f.entrySide;
-        if (searchNext(cx, cy, cs, b, target, grid)) return {unsigned(exitBitOfDirection(d)), true};
-        frontier.emplace(junctionKey(cx, cy, cs), unsigned(exitBitOfDirection(d)));
-    }
-    while (!frontier.empty()) {
-        std::map<unsigned, unsigned> next;
-        for (const auto& [key, first] : frontier) {
-            if (!seen.insert(key).second) continue;
-            int jx, jy, js;
-            decodeJunctionKey(key, jx, jy, js);
-            const int v = sideValue(jx, jy, js, grid);
-            if (v & (SIDE_VALUE_WALL | SIDE_VALUE_START | SIDE_VALUE_EXIT)) continue;
-            for (int d = 0; d < 4; ++d) {
-                int b = exitBitOfDirection(d);
-                if (!(v & b)) continue;
-                int cx = jx, cy = jy, cs = js;
-                if (searchNext(cx, cy, cs, b, target, grid)) return {first, false};
-                if (inGrid(cx, cy)) next.emplace(junctionKey(cx, cy, cs), first);
-            }
-        }
-        frontier.swap(next);
-    }
-    return {};
-}
-
 void BM_HintMaze100MapAndSet(benchmark::State& state) {
     const std::vector<int>& g = maze100();
     rules::HintTarget target;
-    for (auto _ : state) benchmark::DoNotOptimize(mapAndSetHintRoute(1, 1, 0, target, g.data()).bit);
+    for (auto _ : state) benchmark::DoNotOptimize(reference::referenceHintRoute(1, 1, 0, target, g.data()).bit);
 }
 BENCHMARK(BM_HintMaze100MapAndSet)->Unit(benchmark::kMicrosecond);
 
