@@ -35,7 +35,9 @@ std::string localizedPath(const std::string& path, const std::function<bool(cons
 }
 
 std::string localizedPath(const std::string& path) {
-    return localizedPath(path, [](const std::string& p) { return files::exists(p); });
+    // A twin counts when the file the resolution step would load for it is
+    // there: a dense screen in the browser downloads only "name-en-hd".
+    return localizedPath(path, [](const std::string& p) { return files::exists(files::resolveResource(p)); });
 }
 
 std::string resourcePath(const std::string& path) { return files::resolveResource(localizedPath(path)); }

@@ -185,6 +185,10 @@ TEST_F(HighResolution, TheLanguageStepComesFirstThenTheTwinOfWhatItChose) {
     writePair("images/zh.png", 8, 2);        // no English twin at all
     writePng("images/plain.png", 10, 2);     // neither twin
     writePng("images/plain-en.png", 10, 2);
+    // Only the set a dense screen uses, as the browser downloads it: the
+    // English twin is there in high resolution only.
+    writePng("images/web-hd.png", 12, 4);
+    writePng("images/web-en-hd.png", 12, 4);
     struct Case {
         const char* name;
         bool english, dense;
@@ -199,6 +203,8 @@ TEST_F(HighResolution, TheLanguageStepComesFirstThenTheTwinOfWhatItChose) {
         {"images/zh.png", true, true, "images/zh-hd.png"},
         {"images/zh.png", true, false, "images/zh.png"},
         {"images/plain.png", true, true, "images/plain-en.png"},
+        {"images/web.png", true, true, "images/web-en-hd.png"},
+        {"images/web.png", false, true, "images/web-hd.png"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.name << (c.english ? " en" : " zh") << (c.dense ? " dense" : ""));
