@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <vector>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +18,8 @@
 #include "engine/render/gl/sdl_gl_surface.h"
 #include "engine/resources/plist.h"
 #include "engine/resources/texture.h"
+#include "engine/ui/atlas_font.h"
+#include "engine/ui/bmfont.h"
 #include "flow_fixture.h"
 #include "game/play/character.h"
 #include "game/play/map_layer.h"
@@ -28,8 +33,9 @@ protected:
     void SetUp() override {
         FlowFixture::SetUp();
         eng::SurfaceOptions o;
-        o.widthPoints = 960;
-        o.heightPoints = 640;
+        // Room for the shots at 1.5 pixels per point.
+        o.widthPoints = 1440;
+        o.heightPoints = 960;
         o.offscreen = true;
         o.resizable = false;
         std::string error;
@@ -43,12 +49,40 @@ protected:
         if (std::getenv("DRAW_CALLS_SEPARATE")) eng::TextureCache::instance().setSharedPages(false);
         useGl();
     }
+    // Fonts keep their pictures: a font loaded while pages were off would
+    // stay a texture of its own.
+    static void clearFontsAndTextures() {
+        eng::BMFontCache::instance().clear();
+        eng::AtlasFontCache::instance().clear();
+        eng::TextureCache::instance().removeAllTextures();
+        eng::AutoreleasePool::instance().drain();
+    }
     void useGl() { eng::Director::instance().setRenderer(&tee_); }
+
+    // A fresh start of the game with pictures in pages or each a texture of
+    // its own; the same random seed, so animations run the same.
+    void restart(bool sharedPages, float scaleFactor) {
+        eng::Director::instance().reset();
+        delete app;
+        app = nullptr;
+        eng::SpriteFrameCache::instance().removeAll();
+        eng::AnimationCache::instance().removeAll();
+        clearFontsAndTextures();
+        eng::TextureCache::instance().setSharedPages(sharedPages);
+        srand48(7);
+        window({960, 640}, scaleFactor);
+        useGl();
+    }
+    std::vector<std::uint8_t> screen() {
+        int w = 0, h = 0;
+        std::vector<std::uint8_t> rgba;
+        EXPECT_TRUE(gl_->readPixels(w, h, rgba));
+        return rgba;
+    }
     void TearDown() override {
         FlowFixture::TearDown();
         eng::TextureCache::instance().setSharedPages(true);
-        eng::TextureCache::instance().removeAllTextures();
-        eng::AutoreleasePool::instance().drain();
+        clearFontsAndTextures();
         gl_.reset();
         surface_.reset();
     }
@@ -112,6 +146,42 @@ TEST_F(DrawCalls, TheTitleDrawsInAtMostEightCalls) {
     const unsigned most = mostCalls(60 * 4, where);
     EXPECT_LE(most, 8u) << "the busiest title frame:" << where;
     std::printf("title: at most %u draw calls:%s\n", most, where.c_str());
+}
+
+// What the player sees does not move when pictures go into pages: the
+// edge copies around each picture give linear filtering what a texture of
+// its own gave it.  At 1.5 pixels per point every picture is filtered, so
+// its border samples the pixels beyond it.
+TEST_F(DrawCalls, TheTitleAndAPlayLookTheSameWithPicturesInPagesAsWithTexturesOfTheirOwn) {
+    const auto titleShot = [&](bool shared) {
+        restart(shared, 1.5f);
+        launch();
+        frames(90);  // clouds drifting, buttons in
+        return screen();
+    };
+    const auto playShot = [&](bool shared) {
+        restart(shared, 1.5f);
+        eng::Director::instance().setRenderer(&recorder);
+        EXPECT_NE(dev::openStagePlay(1, 2), nullptr);
+        frames(60 * 4);
+        useGl();
+        if (_char && mapLayer) mapLayer->walkByPath(0);
+        frames(20);
+        return screen();
+    };
+    const auto worst = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        if (a.size() != b.size() || a.empty()) return 256;
+        int most = 0;
+        for (std::size_t i = 0; i < a.size(); ++i) most = std::max(most, std::abs(int(a[i]) - int(b[i])));
+        return most;
+    };
+    for (const auto& shot : {std::function<std::vector<std::uint8_t>(bool)>(titleShot),
+                             std::function<std::vector<std::uint8_t>(bool)>(playShot)}) {
+        const std::vector<std::uint8_t> own = shot(false);
+        const std::vector<std::uint8_t> paged = shot(true);
+        ASSERT_EQ(own.size(), 1440u * 960u * 4u);
+        EXPECT_LE(worst(own, paged), 1);
+    }
 }
 
 TEST_F(DrawCalls, ARunningPlayOfEveryStageDrawsInAtMostTwelveCalls) {
