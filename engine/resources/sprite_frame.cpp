@@ -160,7 +160,8 @@ void TextureCache::removeUnusedTexturesOtherThan(int scale) {
 void TextureCache::placeInPage(Texture* t) {
     // The pictures hold their pages, the cache none: a page whose pictures
     // are all released is gone (its GL texture with it) at once.
-    if (!sharedPages_ || !Texture::fitsInPage(t->pixelsWide(), t->pixelsHigh())) return;
+    if (!sharedPages_ || !Texture::fitsInPage(t->pixelsWide(), t->pixelsHigh(), t->resolutionScale()))
+        return;
     for (Texture* page : Texture::livePages())
         if (page->resolutionScale() == t->resolutionScale() && page->place(t)) return;
     if (Texture* page = Texture::createPage(t->resolutionScale())) page->place(t);

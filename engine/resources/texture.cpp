@@ -176,9 +176,8 @@ bool Texture::init(int w, int h, std::vector<std::uint8_t> rgba, std::string nam
 // ---------------------------------------------------------------- pages
 
 // Shelves: rows of pictures, each as high as the first picture placed in
-// it; a picture goes on the first shelf with room that is at least as high
-// and not much higher (so a shelf of tall pictures does not swallow short
-// ones), else on a new shelf below.  A released picture's slot is kept and
+// it; a picture goes on the lowest shelf with room that is high enough,
+// else on a new shelf below.  A released picture's slot is kept and
 // taken again by a picture that fits it, so the same pictures unloaded and
 // loaded again reuse their space instead of growing the page.
 struct Texture::PageState {
@@ -210,16 +209,23 @@ Texture* Texture::createPage(int resolutionScale) {
     return t;
 }
 
-bool Texture::fitsInPage(int pixelsWide, int pixelsHigh) {
-    // At most half the page each way: a picture bigger than that would
-    // leave the rest of its shelf (and of the page) to little else.
-    const int most = kPageSide / 2 - 2 * kPagePadding;
-    return pixelsWide > 0 && pixelsHigh > 0 && pixelsWide <= most && pixelsHigh <= most;
+bool Texture::fitsInPage(int pixelsWide, int pixelsHigh, int resolutionScale) {
+    // Up to the page's width (a strip such as a bar along the screen or a
+    // font's row of glyphs fills a shelf well), but at most half its height:
+    // a taller picture would leave the rest of its shelf, and of the page,
+    // to little else.  And small: a page decodes all its pictures when one
+    // is first drawn, so a large picture that may never show (a help page,
+    // a backdrop of another language) stays apart and costs nothing until
+    // it does.
+    const long scale = resolutionScale > 0 ? resolutionScale : 1;
+    return pixelsWide > 0 && pixelsHigh > 0 && pixelsWide <= kPageSide - 2 * kPagePadding &&
+           pixelsHigh <= kPageSide / 2 - 2 * kPagePadding &&
+           long{pixelsWide} * pixelsHigh <= kMaxPagedArea * scale * scale;
 }
 
 bool Texture::place(Texture* picture) {
     if (!page_state_ || !picture || picture == this || picture->page_ || picture->page_state_ ||
-        picture->resolutionScale() != scale_ || !fitsInPage(picture->w_, picture->h_))
+        picture->resolutionScale() != scale_ || !fitsInPage(picture->w_, picture->h_, scale_))
         return false;
     PageState& ps = *page_state_;
     const int sw = picture->w_ + 2 * kPagePadding, sh = picture->h_ + 2 * kPagePadding;
@@ -237,12 +243,15 @@ bool Texture::place(Texture* picture) {
         y = ps.freeSlots[best].y;
         ps.freeSlots.erase(ps.freeSlots.begin() + static_cast<std::ptrdiff_t>(best));
     }
-    for (std::size_t i = 0; x < 0 && i < ps.shelves.size(); ++i) {
-        PageState::Shelf& s = ps.shelves[i];
-        if (s.h >= sh && s.h <= sh + sh / 2 + 8 && s.usedW + sw <= kPageSide) {
-            x = s.usedW;
-            y = s.y;
-            s.usedW += sw;
+    if (x < 0) {
+        // The lowest shelf with room that is high enough.
+        PageState::Shelf* fit = nullptr;
+        for (PageState::Shelf& s : ps.shelves)
+            if (s.h >= sh && s.usedW + sw <= kPageSide && (!fit || s.h < fit->h)) fit = &s;
+        if (fit) {
+            x = fit->usedW;
+            y = fit->y;
+            fit->usedW += sw;
         }
     }
     if (x < 0) {

@@ -93,8 +93,11 @@ public:
     // each picture, in pixels.
     static constexpr int kPageSide = 2048;
     static constexpr int kPagePadding = 2;
-    // Whether a picture of that size can go into a page at all.
-    static bool fitsInPage(int pixelsWide, int pixelsHigh);
+    // Whether a picture of that size (and set) can go into a page at all: as
+    // wide as the page and half as high, less the edge copies, and of at
+    // most kMaxPagedArea design pixels.
+    static constexpr long kMaxPagedArea = 256L * 1024;
+    static bool fitsInPage(int pixelsWide, int pixelsHigh, int resolutionScale = 1);
     bool isPage() const { return page_state_ != nullptr; }
     // Places a picture that has no page yet and the same resolution scale
     // into this page; false when there is no room (or it does not qualify).

@@ -129,12 +129,14 @@ TEST_F(PageTest, PicturesInAPageAreTheSameAsTexturesOfTheirOwn) {
 }
 
 TEST_F(PageTest, APictureTooLargeForAPageIsATextureOfItsOwn) {
-    const int most = Texture::kPageSide / 2 - 2 * Texture::kPagePadding;
+    const int wide = Texture::kPageSide - 2 * Texture::kPagePadding;
+    const int high = Texture::kPageSide / 2 - 2 * Texture::kPagePadding;
     const struct {
         int w, h;
         bool shared;
     } cases[] = {
-        {most, 8, true}, {most + 1, 8, false}, {8, most + 1, false}, {most, most, true}, {1500, 1500, false},
+        {wide, 8, true},    {wide + 1, 8, false}, {8, high, true},     {8, high + 1, false},
+        {512, 512, true},   {512, 513, false},    {high, high, false}, {1500, 1500, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -149,6 +151,11 @@ TEST_F(PageTest, APictureTooLargeForAPageIsATextureOfItsOwn) {
             EXPECT_LE(t->page()->pixelsWide(), Texture::kPageSide);
         }
     }
+    // The area bound is in design pixels: the high-resolution set takes
+    // the same pictures.
+    EXPECT_TRUE(Texture::fitsInPage(2000, 500, 2));
+    EXPECT_FALSE(Texture::fitsInPage(2000, 525, 2));
+    EXPECT_FALSE(Texture::fitsInPage(2000, 500, 1));
     // Switched off, a small picture is a texture of its own too.
     TextureCache::instance().setSharedPages(false);
     writePng("images/small.png", 4, 4);
@@ -159,34 +166,31 @@ TEST_F(PageTest, AFullPageOpensAnotherAndPagesGoWithTheirLastPicture) {
     std::vector<std::uint32_t> released;
     Texture::setReleaseHook([&](std::uint32_t h) { released.push_back(h); });
     auto& cache = TextureCache::instance();
-    // Four pictures of half a page each way fill a page.
-    const int most = Texture::kPageSide / 2 - 2 * Texture::kPagePadding;
-    writePng("images/big.png", most, most);
+    // Nine of the largest pictures a page takes fill it, three shelves of three.
+    writePng("images/big.png", 512, 512);
     std::vector<RefPtr<Texture>> held;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 10; ++i) {
         const std::string file = "images/big" + std::to_string(i) + ".png";
         ASSERT_EQ(std::system(("cp '" + path("images/big.png") + "' '" + path(file) + "'").c_str()), 0);
         held.emplace_back(cache.addImage(file));
         ASSERT_NE(held.back()->page(), nullptr);
     }
-    EXPECT_EQ(held[3]->page(), held[0]->page());
-    EXPECT_NE(held[4]->page(), held[0]->page()) << "the fifth does not fit the first page";
+    EXPECT_EQ(held[8]->page(), held[0]->page());
+    EXPECT_NE(held[9]->page(), held[0]->page()) << "the tenth does not fit the first page";
     EXPECT_EQ(cache.pageCount(), 2u);
     eng::AutoreleasePool::instance().drain();
     const_cast<Texture*>(held[0]->page())->backendHandle = 41;
-    const_cast<Texture*>(held[4]->page())->backendHandle = 42;
+    const_cast<Texture*>(held[9]->page())->backendHandle = 42;
 
     // Out of the cache but still in use: the page stays.
-    for (int i = 0; i < 5; ++i) cache.removeTextureForKey("images/big" + std::to_string(i) + ".png");
+    for (int i = 0; i < 10; ++i) cache.removeTextureForKey("images/big" + std::to_string(i) + ".png");
     EXPECT_TRUE(released.empty());
-    held[4].reset();
+    held[9].reset();
     EXPECT_EQ(released, std::vector<std::uint32_t>{42}) << "its last picture gone, the page goes";
     EXPECT_EQ(cache.pageCount(), 1u);
-    held[0].reset();
-    held[1].reset();
-    held[2].reset();
+    for (int i = 0; i < 8; ++i) held[static_cast<std::size_t>(i)].reset();
     EXPECT_EQ(released.size(), 1u);
-    held[3].reset();
+    held[8].reset();
     EXPECT_EQ(released, (std::vector<std::uint32_t>{42, 41}));
     EXPECT_EQ(cache.pageCount(), 0u);
 }

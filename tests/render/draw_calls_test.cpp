@@ -102,7 +102,7 @@ protected:
         return most;
     }
 
-private:
+protected:
     struct Tee : eng::Renderer {
         eng::GlRenderer* gl = nullptr;
         eng::RecordingRenderer* recorder = nullptr;
@@ -121,6 +121,14 @@ private:
         void finishFrame() override { gl->finishFrame(); }
         unsigned drawCallsLastFrame() const override { return gl->drawCallsLastFrame(); }
     };
+
+    // The pages alive and their sizes, for the record.
+    static std::string pages() {
+        std::string out;
+        for (const eng::Texture* p : eng::Texture::livePages())
+            out += " " + std::to_string(p->pixelsWide()) + "x" + std::to_string(p->pixelsHigh());
+        return out.empty() ? " none" : out;
+    }
 
     std::string runs() const {
         std::string out;
@@ -145,7 +153,7 @@ TEST_F(DrawCalls, TheTitleDrawsInAtMostEightCalls) {
     // Clouds drift and the buttons come in over the first seconds.
     const unsigned most = mostCalls(60 * 4, where);
     EXPECT_LE(most, 8u) << "the busiest title frame:" << where;
-    std::printf("title: at most %u draw calls:%s\n", most, where.c_str());
+    std::printf("title: at most %u draw calls:%s\npages:%s\n", most, where.c_str(), pages().c_str());
 }
 
 // What the player sees does not move when pictures go into pages: the
@@ -215,6 +223,7 @@ TEST_F(DrawCalls, ARunningPlayOfEveryStageDrawsInAtMostTwelveCalls) {
                 if (calls > most) most = calls, where = legWhere;
             }
             EXPECT_LE(most, 12u) << "stage " << stage << ", its busiest frame:" << where;
+            if (big == 4 && small == 9) std::printf("pages after 4-9:%s\n", pages().c_str());
             if (most > heaviest) heaviest = most, heaviestStage = stage, heaviestWhere = where;
         }
     EXPECT_GT(heaviest, 0u);
