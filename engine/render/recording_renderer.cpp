@@ -34,7 +34,9 @@ void RecordingRenderer::submit(const DrawQuad& quad) {
     bool newCall = current_.empty();
     if (!newCall) {
         const DrawQuad& prev = current_.back().quad;
-        newCall = prev.texture != quad.texture || prev.blend != quad.blend || prev.clipped != quad.clipped ||
+        const Texture* prevDrawn = prev.texture ? prev.texture->drawnTexture() : nullptr;
+        const Texture* drawn = quad.texture ? quad.texture->drawnTexture() : nullptr;
+        newCall = prevDrawn != drawn || prev.blend != quad.blend || prev.clipped != quad.clipped ||
                   (quad.clipped && !(prev.clip == quad.clip));
     }
     if (newCall) ++drawCalls_;

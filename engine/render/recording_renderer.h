@@ -1,7 +1,8 @@
 // A renderer that draws nothing and keeps the last frame's draw list, for
 // tests and the headless platform.  Draw calls are counted as a batching
-// renderer would issue them: a new call whenever texture, blend mode or clip
-// changes between consecutive quads.
+// renderer would issue them: a new call whenever texture (the page, for a
+// picture in a shared page), blend mode or clip changes between consecutive
+// quads.
 #pragma once
 
 #include <cstdint>

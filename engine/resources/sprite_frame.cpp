@@ -1,5 +1,6 @@
 #include "engine/resources/sprite_frame.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/display.h"
@@ -156,13 +157,26 @@ void TextureCache::removeUnusedTexturesOtherThan(int scale) {
     }
 }
 
+void TextureCache::placeInPage(Texture* t) {
+    // The pictures hold their pages, the cache none: a page whose pictures
+    // are all released is gone (its GL texture with it) at once.
+    if (!sharedPages_ || !Texture::fitsInPage(t->pixelsWide(), t->pixelsHigh(), t->resolutionScale()))
+        return;
+    for (Texture* page : Texture::livePages())
+        if (page->resolutionScale() == t->resolutionScale() && page->place(t)) return;
+    if (Texture* page = Texture::createPage(t->resolutionScale())) page->place(t);
+}
+
 Texture* TextureCache::addImageAsNamed(const std::string& path, std::string& error) {
     error.clear();
     const std::string key = cacheKey(path);
     auto it = textures_.find(key);
     if (it != textures_.end()) return it->second.get();
     Texture* t = Texture::createFromFile(key, error);
-    if (t) textures_[key] = t;
+    if (t) {
+        placeInPage(t);
+        textures_[key] = t;
+    }
     return t;
 }
 

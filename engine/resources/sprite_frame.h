@@ -73,14 +73,24 @@ public:
     void removeTextureForKey(const std::string& path);
     void removeAllTextures();
     std::size_t count() const { return textures_.size(); }
+    // Small pictures loaded through the cache share pages (Texture::place),
+    // one set of pages per resolution scale, so the renderer draws runs of
+    // different pictures in one call.  On by default; off, every picture
+    // loaded from then on is a texture of its own.
+    void setSharedPages(bool on) { sharedPages_ = on; }
+    bool sharedPages() const { return sharedPages_; }
+    // Pages that pictures lie in (a page goes with its last picture).
+    std::size_t pageCount() const { return Texture::livePages().size(); }
     // The key a path is cached under: "." and empty parts dropped, ".."
     // resolved, so two spellings of one file share one texture.
     static std::string cacheKey(const std::string& path);
 
 private:
     void removeUnusedTexturesOtherThan(int scale);
+    void placeInPage(Texture* texture);
 
     std::map<std::string, RefPtr<Texture>> textures_;
+    bool sharedPages_ = true;
     int setScale_ = 0;  // the picture set of the last addImage (0: none yet)
 };
 

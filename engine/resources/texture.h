@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,11 +69,68 @@ public:
     // Whether the pixels are in memory (false for a lazy picture not yet drawn).
     bool isDecoded() const { return encoded_.empty(); }
 
+    // ---- Shared pages
+    //
+    // A page is a texture that holds several small pictures side by side, so
+    // quads of different pictures drawn one after another batch into one draw
+    // call.  Each picture stays a Texture of its own (its size, name, file,
+    // resolution and hit test are its own); only the renderer sees the page.
+    // Every placed picture is ringed with copies of its edge pixels, so linear
+    // filtering at its border reads what clamp-to-edge would have read from a
+    // texture of its own.
+    //
+    // Contract: a picture retains its page, the page knows its pictures only
+    // while it still has to copy them in, so a page lives exactly as long as
+    // one of its pictures does.  Pictures are copied in (decoding them when
+    // they load lazily) the first time the renderer asks for the page's
+    // pixels; each picture then lets go of its own copy.
+
+    // An empty page for pictures of one resolution scale.
+    static Texture* createPage(int resolutionScale);
+    // The pages alive now (a page dies with its last picture), oldest first.
+    static const std::vector<Texture*>& livePages();
+    // The largest side a page grows to, and the gap of edge copies around
+    // each picture, in pixels.
+    static constexpr int kPageSide = 2048;
+    static constexpr int kPagePadding = 2;
+    // Whether a picture of that size (and set) can go into a page at all: as
+    // wide as the page and half as high, less the edge copies, and of at
+    // most kMaxPagedArea design pixels.
+    static constexpr long kMaxPagedArea = 256L * 1024;
+    static bool fitsInPage(int pixelsWide, int pixelsHigh, int resolutionScale = 1);
+    bool isPage() const { return page_state_ != nullptr; }
+    // Places a picture that has no page yet and the same resolution scale
+    // into this page; false when there is no room (or it does not qualify).
+    // The page grows to cover what it holds, never past kPageSide.
+    bool place(Texture* picture);
+    // The page this picture lies in (nullptr: it is a texture of its own).
+    const Texture* page() const { return page_.get(); }
+    // What a renderer binds to draw this picture: its page, or itself.
+    const Texture* drawnTexture() const { return page_ ? page_.get() : this; }
+    // Texture coordinates of this picture (0..1 across it) to those of
+    // drawnTexture().
+    void toDrawnUv(float& u, float& v) const {
+        if (!page_) return;
+        u = (static_cast<float>(pageX_) + u * static_cast<float>(w_)) / static_cast<float>(page_->w_);
+        v = (static_cast<float>(pageY_) + v * static_cast<float>(h_)) / static_cast<float>(page_->h_);
+    }
+    // Where the picture's top-left pixel lies in its page.
+    int pageX() const { return pageX_; }
+    int pageY() const { return pageY_; }
+    // Changes whenever the pixels change (a page that took a new picture):
+    // a renderer that uploaded an older generation uploads again.
+    std::uint32_t generation() const { return generation_; }
+
     bool init(int w, int h, std::vector<std::uint8_t> rgba, std::string name);
     bool init();  // an empty lazy picture, filled by createFromFile
 
 private:
+    struct PageState;
     bool decode() const;
+    // A page: copies in the pictures placed since the last call.
+    void copyPendingIntoPage() const;
+    // A picture: its own pixels (decoded if needed), before its page took them.
+    const std::vector<std::uint8_t>& ownPixels() const;
 
     int w_ = 0, h_ = 0;
     int scale_ = 1;
@@ -81,6 +139,15 @@ private:
     mutable std::vector<std::uint8_t> encoded_;
     std::string name_;
     std::string file_;
+
+    // A picture in a page: the page, where it lies there, and whether the
+    // page has its pixels yet.
+    RefPtr<Texture> page_;
+    int pageX_ = 0, pageY_ = 0;
+    mutable bool inPage_ = false;
+    // A page: its layout and the pictures still to copy in.
+    std::unique_ptr<PageState> page_state_;
+    std::uint32_t generation_ = 0;
 };
 
 }  // namespace eng

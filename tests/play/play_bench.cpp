@@ -141,18 +141,24 @@ static void BM_RunningPlayFrame(benchmark::State& state) {
     state.counters["draw_calls"] = double(recorder.drawCallsLastFrame());
     state.counters["quads"] = double(recorder.quadCount());
     if (std::getenv("PLAY_BENCH_RUNS")) {
-        // Where the draw calls come from: each run of quads on one texture.
-        std::string last = "?";
+        // Where the draw calls come from: each run of quads on one texture
+        // (a shared page lists the pictures drawn from it).
+        std::string last = "?", pictures;
         int n = 0;
         for (const eng::RecordedQuad& q : recorder.quads()) {
-            if (q.textureName != last) {
-                if (n) std::fprintf(stderr, "%4d  %s\n", n, last.c_str());
-                last = q.textureName;
+            const eng::Texture* drawn = q.quad.texture ? q.quad.texture->drawnTexture() : nullptr;
+            const std::string name = drawn ? drawn->name() : "";
+            if (name != last) {
+                if (n) std::fprintf(stderr, "%4d  %s%s\n", n, last.c_str(), pictures.c_str());
+                last = name;
+                pictures.clear();
                 n = 0;
             }
+            if (drawn && drawn->isPage() && pictures.find(q.textureName) == std::string::npos)
+                pictures += " " + q.textureName;
             ++n;
         }
-        std::fprintf(stderr, "%4d  %s\n", n, last.c_str());
+        std::fprintf(stderr, "%4d  %s%s\n", n, last.c_str(), pictures.c_str());
     }
     state.SetLabel("stage " + std::to_string(big) + "-" + std::to_string(small));
     d.reset();

@@ -315,24 +315,30 @@ TEST_F(GalleryInProcess, SpritesOfOneSheetBatchIntoOneDrawCall) {
     ASSERT_TRUE(start(kCases[0])) << error;
     SpriteFrame* tile = SpriteFrameCache::instance().findSpriteFrame("S1.png");
     ASSERT_NE(tile, nullptr);
-    Texture* other = TextureCache::instance().addImage("fonts/UI_item_lv_num.png");
-    ASSERT_NE(other, nullptr);
+    // A small picture of the cache shares the sheet's page; a texture made
+    // apart from the cache is one of its own.
+    Texture* samePage = TextureCache::instance().addImage("fonts/UI_item_lv_num.png");
+    ASSERT_NE(samePage, nullptr);
+    ASSERT_NE(tile->texture()->page(), nullptr);
+    ASSERT_EQ(samePage->page(), tile->texture()->page());
+    RefPtr<Texture> own(Texture::createWithRGBA(2, 2, std::vector<std::uint8_t>(16, 255), "own"));
 
     struct Case {
         const char* what;
         int sprites;
-        bool interleave;  // alternate the sheet with a second texture
+        Texture* interleaved;  // alternates with the sheet, when set
         unsigned calls;
     };
     const Case cases[] = {
-        {"500 sprites of one sheet", 500, false, 1},
-        {"two sheets interleaved", 40, true, 40},
-        {"one sprite", 1, false, 1},
+        {"500 sprites of one sheet", 500, nullptr, 1},
+        {"the sheet and a texture of its own interleaved", 40, own.get(), 40},
+        {"the sheet and a picture of its page interleaved", 40, samePage, 1},
+        {"one sprite", 1, nullptr, 1},
     };
     for (const Case& c : cases) {
         Scene* scene = Scene::create();
         for (int i = 0; i < c.sprites; ++i) {
-            Sprite* s = (c.interleave && i % 2) ? Sprite::createWithTexture(other)
+            Sprite* s = (c.interleaved && i % 2) ? Sprite::createWithTexture(c.interleaved)
                                                 : Sprite::createWithSpriteFrameName(i % 2 ? "S2.png" : "S1.png");
             ASSERT_NE(s, nullptr);
             s->setPosition(Vec2(static_cast<float>(i % 900), static_cast<float>(i % 600)));

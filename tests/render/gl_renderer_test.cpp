@@ -282,6 +282,96 @@ TEST_F(GlBatchTest, BatchesLargerThanSixteenBitIndicesSplitAndStillDrawEverythin
     EXPECT_TRUE(near(h.at(52, 32), 255, 0, 0)) << h.at(52, 32);
 }
 
+// --- shared pages -----------------------------------------------------------
+
+// A picture whose neighbouring pixels all differ in colour and alpha, so
+// filtering that reads a neighbour's pixel (or the page's) shows.
+Texture* patterned(int w, int ht, int seed) {
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < ht; ++y)
+        for (int x = 0; x < w; ++x)
+            px.insert(px.end(), {static_cast<std::uint8_t>(x * 50 + seed), static_cast<std::uint8_t>(y * 70 + seed * 3),
+                                 static_cast<std::uint8_t>((x + y) * 90 + seed),
+                                 static_cast<std::uint8_t>(255 - ((x * 37 + y * 61 + seed) % 200))});
+    return Texture::createWithRGBA(w, ht, std::move(px), "patterned" + std::to_string(seed));
+}
+
+TEST_F(GlRendererTest, PicturesInAPageDrawTheSamePixelsAsTexturesOfTheirOwn) {
+    const int sizes[][2] = {{5, 3}, {16, 9}, {1, 1}, {7, 12}};
+    RefPtr<Texture> page(Texture::createPage(1));
+    std::vector<RefPtr<Texture>> own, paged;
+    for (int i = 0; i < 4; ++i) {
+        own.emplace_back(patterned(sizes[i][0], sizes[i][1], i * 40));
+        paged.emplace_back(patterned(sizes[i][0], sizes[i][1], i * 40));
+        // The last goes in after the page was first drawn: the page grows
+        // and goes up again.
+        if (i < 3) {
+            ASSERT_TRUE(page->place(paged.back().get()));
+        }
+    }
+    struct Case {
+        const char* what;
+        Rect r;
+        float u0, v0, u1, v1;  // the part of the picture drawn
+    };
+    const Case cases[] = {
+        {"scaled up", Rect(2, 3, 50, 40), 0, 0, 1, 1},
+        {"scaled down", Rect(1.5f, 1.25f, 3, 2), 0, 0, 1, 1},
+        {"off the pixel grid", Rect(10.3f, 7.6f, 17.2f, 11.7f), 0, 0, 1, 1},
+        {"a part, like a sheet frame", Rect(4, 4, 40, 30), 0.2f, 0.25f, 0.8f, 0.75f},
+    };
+    const auto draw = [&](const Texture* t, const Case& c) {
+        DrawQuad q = quad(c.r, t);
+        const float uv[4][2] = {{c.u0, c.v1}, {c.u1, c.v1}, {c.u0, c.v0}, {c.u1, c.v0}};
+        for (int k = 0; k < 4; ++k) q.v[k].u = uv[k][0], q.v[k].v = uv[k][1];
+        h.begin(Color4B(30, 60, 90, 255));
+        h.renderer->submit(q);
+        h.end();
+        return h.pixels;
+    };
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {
+            ASSERT_TRUE(page->place(paged[3].get()));
+        }
+        for (int i = 0; i < (round == 0 ? 3 : 4); ++i)
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(c.what) + ", picture " + std::to_string(i) + ", round " + std::to_string(round));
+                ASSERT_EQ(paged[static_cast<std::size_t>(i)]->drawnTexture(), page.get());
+                const std::vector<std::uint8_t> alone = draw(own[static_cast<std::size_t>(i)].get(), c);
+                const std::vector<std::uint8_t> shared = draw(paged[static_cast<std::size_t>(i)].get(), c);
+                ASSERT_EQ(alone.size(), shared.size());
+                int worst = 0;
+                for (std::size_t k = 0; k < alone.size(); ++k) worst = std::max(worst, std::abs(alone[k] - shared[k]));
+                // Texture coordinates moved into the page may round a hair
+                // differently; a neighbour's pixel would be off by far more.
+                EXPECT_LE(worst, 1);
+            }
+    }
+    EXPECT_EQ(h.renderer->liveTextures(), 5u) << "four textures of their own and one page";
+}
+
+TEST_F(GlRendererTest, PicturesOfOnePageBatchIntoOneDrawCall) {
+    RefPtr<Texture> page(Texture::createPage(1));
+    RefPtr<Texture> a(patterned(4, 4, 1)), b(patterned(6, 3, 2)), alone(patterned(4, 4, 3));
+    ASSERT_TRUE(page->place(a.get()));
+    ASSERT_TRUE(page->place(b.get()));
+    const struct {
+        const char* what;
+        std::vector<const Texture*> textures;
+        unsigned calls;
+    } cases[] = {
+        {"two pictures of a page, interleaved", {a.get(), b.get(), a.get(), b.get()}, 1},
+        {"a texture of its own between them", {a.get(), alone.get(), b.get()}, 3},
+    };
+    for (const auto& c : cases) {
+        h.begin();
+        float x = 0;
+        for (const Texture* t : c.textures) h.renderer->submit(quad(Rect(x += 5, 5, 4, 4), t));
+        h.end();
+        EXPECT_EQ(h.renderer->drawCallsLastFrame(), c.calls) << c.what;
+    }
+}
+
 // --- texture lifetime -------------------------------------------------------
 
 TEST_F(GlRendererTest, TexturesUploadOnceAndAreFreedWithTheTexture) {
@@ -313,7 +403,9 @@ TEST_F(GlRendererTest, RemovingATextureFromTheCacheFreesItsGlName) {
     h.begin();
     h.renderer->submit(quad(Rect(0, 0, 64, 48), tex));
     h.end();
-    const std::uint32_t name = tex->backendHandle;
+    // A small picture lies in a shared page: the GL name is the page's, and
+    // the page goes with its last picture.
+    const std::uint32_t name = tex->drawnTexture()->backendHandle;
     ASSERT_NE(name, 0u);
     EXPECT_TRUE(glIsTexture(name));
     TextureCache::instance().removeTextureForKey("content/images/test/1/map.png");

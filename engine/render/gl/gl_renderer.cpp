@@ -156,12 +156,12 @@ void GlRenderer::destroyGlObjects() {
 void GlRenderer::forgetAllTextures() {
     lastTexture_ = nullptr;
     lastHandle_ = 0;
-    for (auto& [name, tex] : uploaded_) {
+    for (auto& [name, up] : uploaded_) {
         GLuint n = name;
         glDeleteTextures(1, &n);
         // The texture outlives this renderer: drop the stale name so that a
         // later renderer uploads it afresh.
-        const_cast<Texture*>(tex)->backendHandle = 0;
+        const_cast<Texture*>(up.texture)->backendHandle = 0;
     }
     uploaded_.clear();
 }
@@ -171,7 +171,7 @@ void GlRenderer::contextRecreated() {
     lastHandle_ = 0;
     // The old names died with the old context; deleting them would hit
     // whatever the new context handed out under the same numbers.
-    for (auto& [name, tex] : uploaded_) const_cast<Texture*>(tex)->backendHandle = 0;
+    for (auto& [name, up] : uploaded_) const_cast<Texture*>(up.texture)->backendHandle = 0;
     uploaded_.clear();
     program_ = vbo_ = ibo_ = whiteTexture_ = 0;
     vboCapacity_ = 0;
@@ -190,9 +190,13 @@ void GlRenderer::releaseTextureHandle(std::uint32_t handle) {
 std::uint32_t GlRenderer::textureFor(const Texture* texture) {
     if (!texture) return whiteTexture_;
     std::uint32_t h = texture->backendHandle;
+    GLuint name = 0;
     if (h != 0) {
         auto it = uploaded_.find(h);
-        if (it != uploaded_.end() && it->second == texture) return h;
+        if (it != uploaded_.end() && it->second.texture == texture) {
+            if (it->second.generation == texture->generation()) return h;
+            name = h;  // a page that took more pictures: the same name, new pixels
+        }
     }
     const int w = texture->pixelsWide(), ht = texture->pixelsHigh();
     const auto& px = texture->pixels();
@@ -216,8 +220,7 @@ std::uint32_t GlRenderer::textureFor(const Texture* texture) {
         for (int c = 0; c < 3; ++c) pm[i * 4 + c] = static_cast<std::uint8_t>((px[i * 4 + c] * a + 127) / 255);
         pm[i * 4 + 3] = static_cast<std::uint8_t>(a);
     }
-    GLuint name = 0;
-    glGenTextures(1, &name);
+    if (name == 0) glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows go up top row first, so texture coordinate v = 0 is the top row.
@@ -232,7 +235,7 @@ std::uint32_t GlRenderer::textureFor(const Texture* texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     const_cast<Texture*>(texture)->backendHandle = name;
-    uploaded_[name] = texture;
+    uploaded_[name] = Uploaded{texture, texture->generation()};
     return name;
 }
 
@@ -249,10 +252,11 @@ void GlRenderer::beginFrame(const FrameInfo& info) {
 
 void GlRenderer::submit(const DrawQuad& quad) {
     if (!program_) return;
-    // Runs of quads share a texture: look it up once per run.
-    if (quad.texture != lastTexture_ || lastHandle_ == 0) {
-        lastHandle_ = textureFor(quad.texture);
-        lastTexture_ = quad.texture;
+    // Runs of quads share a texture (or a page): look it up once per run.
+    const Texture* drawn = quad.texture ? quad.texture->drawnTexture() : nullptr;
+    if (drawn != lastTexture_ || lastHandle_ == 0) {
+        lastHandle_ = textureFor(drawn);
+        lastTexture_ = drawn;
     }
     const std::uint32_t tex = lastHandle_;
     if (tex == 0) return;  // a texture that cannot be drawn
@@ -265,8 +269,11 @@ void GlRenderer::submit(const DrawQuad& quad) {
     const std::size_t at = vertices_.size();
     vertices_.resize(at + 4);
     Vertex* out = &vertices_[at];
-    for (const QuadVertex& qv : quad.v)
-        *out++ = Vertex{qv.pos.x, qv.pos.y, qv.u, qv.v, qv.color.r, qv.color.g, qv.color.b, qv.color.a};
+    for (const QuadVertex& qv : quad.v) {
+        float u = qv.u, v = qv.v;
+        if (drawn != quad.texture) quad.texture->toDrawnUv(u, v);
+        *out++ = Vertex{qv.pos.x, qv.pos.y, u, v, qv.color.r, qv.color.g, qv.color.b, qv.color.a};
+    }
 }
 
 void GlRenderer::endFrame() {

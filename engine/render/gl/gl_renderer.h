@@ -1,6 +1,8 @@
 // The GL ES 2.0 renderer: draws the frame's quads in order, batching runs of
 // consecutive quads that share texture, blend mode and clip into one draw
-// call.  Uses only what WebGL 1 also has (no VAOs, 16-bit indices, NPOT
+// call.  A picture that lies in a shared page (Texture::page) draws from the
+// page's GL texture, its texture coordinates moved into the page, so runs of
+// different pictures of one page batch too.  Uses only what WebGL 1 also has (no VAOs, 16-bit indices, NPOT
 // textures with clamp-to-edge and no mipmaps).
 //
 // Contract: construct and use it with a current GL ES 2 context; one
@@ -99,8 +101,14 @@ private:
 
     int maxTextureSide_ = 2048;
     std::unordered_set<std::string> tooLarge_;  // names, logged once each
-    // GL name -> the texture that holds it in its backendHandle.
-    std::unordered_map<std::uint32_t, const Texture*> uploaded_;
+    // GL name -> the texture that holds it in its backendHandle, and the
+    // generation of its pixels that went up (a page that took another
+    // picture since goes up again).
+    struct Uploaded {
+        const Texture* texture;
+        std::uint32_t generation;
+    };
+    std::unordered_map<std::uint32_t, Uploaded> uploaded_;
 };
 
 }  // namespace eng
