@@ -17,10 +17,10 @@ import time
 
 
 def held_seconds(path):
-    spec = os.environ.get("PELVAR_SERVE_HOLD", "")
-    if not spec:
+    hold = os.environ.get("PELVAR_SERVE_HOLD", "")
+    if not hold:
         return 0
-    words, _, secs = spec.partition(":")
+    words, _, secs = hold.partition(":")
     name = os.path.basename(path)
     if any(w and name.startswith(w + ".") for w in words.split(",")):
         return float(secs or 5)

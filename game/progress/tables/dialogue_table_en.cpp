@@ -159,7 +159,7 @@ const char* const conversationTextEnglish[conversationBigLevels][conversationSta
     {
         // 3-1
         "Big Bro: New guy? Can you sing?",
-        "Specs: Dorm rules: the new guy sings a song.",
+        "Four-Eyes: Dorm rules: the new guy sings a song.",
         "Huang: Now? At midnight?",
         "Huang: Fine, give me the mic! This one's called \"Where Did My Scruples Go\".",
         "",
@@ -167,7 +167,7 @@ const char* const conversationTextEnglish[conversationBigLevels][conversationSta
         "",
         // 3-2
         "Huang: Why is there half a cigarette under the bed?",
-        "Huang: Big Bro says he quit, Specs says he never smoked...",
+        "Huang: Big Bro says he quit, Four-Eyes says he never smoked...",
         "Huang: Then Scruples smoked it. No wonder they ran off.",
         "",
         "",
@@ -175,7 +175,7 @@ const char* const conversationTextEnglish[conversationBigLevels][conversationSta
         "",
         // 3-3
         "Big Bro: Who hung socks over my bed again?",
-        "Specs: Not me. My socks stand up on their own.",
+        "Four-Eyes: Not me. My socks stand up on their own.",
         "Huang: ...They're mine. They keep evil away.",
         "",
         "",
@@ -183,7 +183,7 @@ const char* const conversationTextEnglish[conversationBigLevels][conversationSta
         "",
         // 3-4
         "Huang: Mom sent a whole box of salted duck eggs!",
-        "Specs: Finders keepers, everyone gets some!",
+        "Four-Eyes: Finders keepers, everyone gets some!",
         "Big Bro: One each. The rest are mine.",
         "",
         "",
@@ -200,7 +200,7 @@ const char* const conversationTextEnglish[conversationBigLevels][conversationSta
         // 3-6
         "Big Bro: Huang, where's your pillow?",
         "Huang: Scruples took it. They'd take the bed too if they could.",
-        "Specs: So where do you sleep tonight?",
+        "Four-Eyes: So where do you sleep tonight?",
         "",
         "",
         "",
@@ -215,7 +215,7 @@ const char* const conversationTextEnglish[conversationBigLevels][conversationSta
         "",
         // 3-8
         "Huang: Why did a spring just pop out of my bed?",
-        "Specs: An heirloom from the seniors who lived here before.",
+        "Four-Eyes: An heirloom from the seniors who lived here before.",
         "Huang: The heirloom just stabbed me...",
         "Huang: I'll go borrow a mattress.",
         "Big Bro: Borrowing a mattress costs you a dinner.",
@@ -225,7 +225,7 @@ const char* const conversationTextEnglish[conversationBigLevels][conversationSta
         "Huang: Big Bro, is this a balloon in your drawer?",
         "Big Bro: Put it down! That's... that's my scruples!",
         "Huang: So that's what scruples look like.",
-        "Specs: Happy graduation. Everyone, take care of your scruples.",
+        "Four-Eyes: Happy graduation. Everyone, take care of your scruples.",
         "",
         "",
         "",
