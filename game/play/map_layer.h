@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources/plist.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/sprite.h"
 #include "game/play/character.h"
@@ -293,6 +294,13 @@ private:
     int big_ = 0;
     int stage_ = 1;
     bool gridLoaded_ = false;
+    // The stage grid as readGridFile parsed it, kept until mapini has laid
+    // out its cells so the file is parsed once per play, not twice.
+    eng::PlistValue gridFile_;
+    bool gridFileRead_ = false;
+    // Arrow frames found so far while mapini lays out the cells, by entry
+    // side and bit (2 << d): tens of thousands of arrows share sixteen names.
+    eng::SpriteFrame* arrowFrames_[4][4] = {};
     bool doorRunning_ = false;
     // The set-up closed a gate (gameLockDate[2..7] hold what to restore).
     bool gateClosed_ = false;

@@ -16,6 +16,12 @@ eng::Vec2 cellCentre(unsigned x, unsigned y) {
     return {float(x) * T + T / 2, float(y) * T + T / 2};
 }
 std::string key(const char* prefix, unsigned n) { return prefix + std::to_string(n); }
+// Index 0..3 of an arrow bit 2, 4, 8 or 16.
+unsigned arrowBitIndex(int bit) {
+    unsigned i = 0;
+    while (i < 3 && (2 << i) != bit) ++i;
+    return i;
+}
 }  // namespace
 
 void MapLayer::setPath(eng::Sprite* sprite, unsigned side, unsigned x, unsigned y) {
@@ -69,7 +75,16 @@ void MapLayer::addTileWithDate(const std::vector<std::string>& fields, unsigned 
             break;
         case rules::ParsedCell::Kind::Path:
             for (const rules::CellArrow& arrow : rules::arrowsOfCell(cell)) {
-                eng::Sprite* sprite = eng::Sprite::createWithSpriteFrameName(arrow.frame);
+                // One cache look-up per frame name; a missing frame is
+                // looked up (and logged) each time, as any other sprite.
+                eng::SpriteFrame*& known = arrowFrames_[arrow.side & 3][arrowBitIndex(arrow.bit)];
+                eng::Sprite* sprite = nullptr;
+                if (known) {
+                    sprite = eng::Sprite::createWithSpriteFrame(known);
+                } else {
+                    sprite = eng::Sprite::createWithSpriteFrameName(arrow.frame);
+                    if (sprite) known = sprite->displayFrame();
+                }
                 // Without its picture an arrow is still registered, so that
                 // colouring, hiding and the hint keep working.
                 if (!sprite) sprite = eng::Sprite::create();
@@ -91,8 +106,19 @@ void MapLayer::mapini(bool /*recover*/) {
     addChild(_char, 10);
     reset();
 
+    for (auto& side : arrowFrames_)
+        for (auto& frame : side) frame = nullptr;
     eng::PlistValue grid;
-    if (eng::readPlistFile(mapFilePath, grid) && grid.isDict()) {
+    bool read = false;
+    if (gridFileRead_) {
+        grid = std::move(gridFile_);  // parsed by readGridFile for this play
+        gridFile_ = eng::PlistValue();
+        gridFileRead_ = false;
+        read = true;
+    } else {
+        read = eng::readPlistFile(mapFilePath, grid);
+    }
+    if (read && grid.isDict()) {
         const unsigned rows = std::min(unsigned(grid.size()), unsigned(MAP_CELLS));
         for (unsigned y = 0; y < rows; ++y) {
             const eng::PlistValue* row = grid.find(key("tr", y));
@@ -114,6 +140,8 @@ void MapLayer::mapini(bool /*recover*/) {
             }
         }
     }
+    for (auto& side : arrowFrames_)
+        for (auto& frame : side) frame = nullptr;
     rotateChar();
     rotateExit();
 }

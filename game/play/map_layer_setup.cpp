@@ -161,10 +161,12 @@ void MapLayer::buildHud() {
 }
 
 bool MapLayer::readGridFile() {
-    eng::PlistValue grid;
+    eng::PlistValue& grid = gridFile_;
+    grid = eng::PlistValue();
     COUNT_HEIGHT = 0;
     COUNT_WINDTH = 0;
-    if (!eng::readPlistFile(mapFilePath, grid) || !grid.isDict()) {
+    gridFileRead_ = eng::readPlistFile(mapFilePath, grid);
+    if (!gridFileRead_ || !grid.isDict()) {
         eng::log("content error: stage grid \"%s\" cannot be read", mapFilePath.c_str());
         return false;
     }

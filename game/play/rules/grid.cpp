@@ -1,5 +1,6 @@
 #include "game/play/rules/grid.h"
 
+#include <array>
 #include <climits>
 #include <cstdio>
 
@@ -104,16 +105,27 @@ void storeCell(int x, int y, const ParsedCell& cell, int* grid) {
 std::vector<CellArrow> arrowsOfCell(const ParsedCell& cell) {
     std::vector<CellArrow> arrows;
     if (cell.kind != ParsedCell::Kind::Path) return arrows;
-    static const char letters[4] = {'A', 'B', 'C', 'D'};
+    // "<side letter><bit>.png", formatted once: a large grid asks for tens
+    // of thousands of them.
+    static const std::array<std::array<std::string, 4>, 4> names = [] {
+        static const char letters[4] = {'A', 'B', 'C', 'D'};
+        std::array<std::array<std::string, 4>, 4> n;
+        for (int s = 0; s < 4; ++s)
+            for (int d = 0; d < 4; ++d) {
+                char name[16];
+                std::snprintf(name, sizeof name, "%c%d.png", letters[s], 2 << d);
+                n[s][d] = name;
+            }
+        return n;
+    }();
+    arrows.reserve(12);
     for (int s = 0; s < 4; ++s) {
         for (int d = 0; d < 4; ++d) {
             int bit = 2 << d;
             // Each side has arrows only for the three bits other than its own.
             if (d == s) continue;
             if (!(cell.sides[s] & bit)) continue;
-            char name[16];
-            std::snprintf(name, sizeof name, "%c%d.png", letters[s], bit);
-            arrows.push_back({s, bit, name});
+            arrows.push_back({s, bit, names[s][d]});
         }
     }
     return arrows;
