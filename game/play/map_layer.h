@@ -102,6 +102,9 @@ public:
     float viewScale() const { return viewScale_; }
     // A point in window points (a touch) in the play's own points.
     eng::Vec2 playPoint(eng::Vec2 windowPoint) const { return windowPoint * (1.0f / viewScale_); }
+    // A scroll position of the layer kept inside the map for the window: the
+    // bounds of a drag, a resize and the view's origin alike.
+    eng::Vec2 clampedToMap(eng::Vec2 p) const;
 
     // ---- grid (map_layer_grid.cpp) ----
     void mapini(bool recover);

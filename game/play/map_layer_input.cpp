@@ -18,6 +18,20 @@ bool hits(const eng::Sprite* sprite, eng::Vec2 p) { return sprite && sprite->bou
 float lowestOffset(float mapLength, float window) { return -(mapLength - window); }
 }  // namespace
 
+eng::Vec2 MapLayer::clampedToMap(eng::Vec2 p) const {
+    const float lowY = lowestOffset(float(COUNT_HEIGHT) * PER_WIDTH, winSize_.height);
+    const float lowX = lowestOffset(float(COUNT_WINDTH) * PER_WIDTH, winSize_.width);
+    if (p.y > 0)
+        p.y = 0;
+    else if (p.y < lowY)
+        p.y = lowY;
+    if (p.x > 0)
+        p.x = 0;
+    else if (p.x < lowX)
+        p.x = lowX;
+    return p;
+}
+
 void MapLayer::onEnter() {
     // Back on the screen after a stay off it: the sheet comes back too.
     if (sheetReleased_) {
@@ -79,16 +93,7 @@ void MapLayer::touchMoved(eng::Touch* touch) {
     }
     const eng::Vec2 old = position();
     eng::Vec2 next = old + (playPoint(touch->location()) - playPoint(touch->previousLocation()));
-    const float lowY = lowestOffset(float(COUNT_HEIGHT) * PER_WIDTH, winSize_.height);
-    const float lowX = lowestOffset(float(COUNT_WINDTH) * PER_WIDTH, winSize_.width);
-    if (next.y > 0)
-        next.y = 0;
-    else if (next.y < lowY)
-        next.y = lowY;
-    if (next.x > 0)
-        next.x = 0;
-    else if (next.x < lowX)
-        next.x = lowX;
+    next = clampedToMap(next);
     if (TopLayer) TopLayer->setPosition(TopLayer->position() + (old - next));
     setPosition(next);
 }

@@ -76,25 +76,12 @@ void MapLayer::onWindowResized(const eng::Size& window) {
 
     // The scroll stays inside the map for the new window (the same bounds
     // as a drag).
-    const float lowY = -(float(COUNT_HEIGHT) * PER_WIDTH - winSize_.height);
-    const float lowX = -(float(COUNT_WINDTH) * PER_WIDTH - winSize_.width);
-    auto inside = [&](eng::Vec2 p) {
-        if (p.y > 0)
-            p.y = 0;
-        else if (p.y < lowY)
-            p.y = lowY;
-        if (p.x > 0)
-            p.x = 0;
-        else if (p.x < lowX)
-            p.x = lowX;
-        return p;
-    };
     const eng::Vec2 was = position();
-    const eng::Vec2 next = inside(was);
+    const eng::Vec2 next = clampedToMap(was);
     if (TopLayer && TopLayer->parent() == this) TopLayer->setPosition(TopLayer->position() + (was - next));
     setPosition(next);
     // Where the door sequence returns the view to.
-    _orginPoint = inside(_orginPoint);
+    _orginPoint = clampedToMap(_orginPoint);
 
     // A tutorial board open now points at the play: it is shown again for
     // the view as it is now.
