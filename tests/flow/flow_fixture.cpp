@@ -6,6 +6,7 @@
 #include "engine/core/files.h"
 #include "engine/resources/sprite_frame.h"
 #include "engine/scene/sprite.h"
+#include "game/play/map_layer.h"
 #include "game/progress/records.h"
 #include "game/selection/mode_select_layer.h"
 #include "game/shell/main_scene.h"
@@ -48,6 +49,13 @@ void FlowFixture::launch() {
     app = new HostAppDelegate();
     ASSERT_TRUE(app->applicationDidFinishLaunching());
     frames(1);
+}
+
+MapLayer* FlowFixture::openPlay(int b, int s) {
+    launch();
+    eng::Director::instance().pushScene(MainScene::sceneForStage(b, s));
+    frames(1);
+    return mapLayer;
 }
 
 void FlowFixture::frames(int n) {

@@ -18,6 +18,7 @@
 #include "scratch.h"
 
 class MainScene;
+class MapLayer;
 class StartScene;
 
 class FlowFixture : public ::testing::Test {
@@ -29,6 +30,9 @@ protected:
     void window(eng::Size size, float scaleFactor = 1);
     // Starts the game as the platform would and draws one frame.
     void launch();
+    // The title, then a main scene opened on a play of big index b, stage s;
+    // the play layer after one frame.
+    MapLayer* openPlay(int b, int s);
 
     void frames(int n);
     void seconds(float s);

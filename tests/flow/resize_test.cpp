@@ -38,15 +38,7 @@ GameCompleteLayer* resultOn(MapLayer* play) {
 }
 }  // namespace
 
-class ResizeFlow : public FlowFixture {
-protected:
-    MapLayer* openPlay(int b, int s) {
-        launch();
-        eng::Director::instance().pushScene(MainScene::sceneForStage(b, s));
-        frames(1);
-        return mapLayer;
-    }
-};
+class ResizeFlow : public FlowFixture {};
 
 TEST_F(ResizeFlow, TheResultOverAPlayIsLaidOutForTheNewWindowAndKeepsItsResult) {
     // Where a result opened on a 2400 x 1080 window puts its buttons.

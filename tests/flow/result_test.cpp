@@ -35,13 +35,6 @@ GameCompleteLayer* overlayOn(MapLayer* play) {
 
 class ResultTest : public FlowFixture {
 protected:
-    // The title, then a main scene opened on a play of big index b, stage s.
-    MapLayer* openPlay(int b, int s) {
-        launch();
-        eng::Director::instance().pushScene(MainScene::sceneForStage(b, s));
-        frames(1);
-        return mapLayer;
-    }
     // Ends the running play as won or lost and runs the settlement.
     void endPlay(MapLayer* play, bool won) {
         gameState = GameStateRunning;
