@@ -166,12 +166,19 @@ public:
     // coins, then shakes the layer under the stamp; the result overlay
     // opens 2.18 s later.
     void GameCountTodo();
+    // Grades the play and writes the record, the unlock and the coins, once
+    // per play (the first half of the settlement, without the show).
+    void recordResult();
+    // Whether this play's result has been written.
+    bool resultRecorded() const { return resultRecorded_; }
     void CallbackToChangeToCompleteLayerPlaySound();
     void CallbackToChangeToCompleteLayer();
     // The result overlay (tag 1101, z-order 50) at the HUD's position.
     GameCompleteLayer* changeToCompleteLayer(int level, bool success, int stars, int hearts, int coins, int score);
     // The item shop over the play; false when it could not be opened.
     bool changeToShopLayer();
+    // The ways out below first record a win that is still waiting for
+    // Continue on the pause overlay, as its settlement would have.
     // Replay (false) or the next stage (true); Continue after 4-9 opens the
     // chapter selection with its fifth entry in front.
     void ReStartMapLayer(bool next);
@@ -288,6 +295,7 @@ private:
     // "images/test/<big level 1..4>/map.plist".
     std::string bigLevelSheet() const;
 
+    void recordWinLeftUnsettled();
     bool isOverlay(const eng::Node* child) const;
     void relayoutHud(eng::Size old);
 
@@ -305,6 +313,7 @@ private:
     // side and bit (2 << d): tens of thousands of arrows share sixteen names.
     eng::SpriteFrame* arrowFrames_[4][4] = {};
     bool doorRunning_ = false;
+    bool resultRecorded_ = false;
     // The set-up closed a gate (gameLockDate[2..7] hold what to restore).
     bool gateClosed_ = false;
     // The big level's sheet frames were dropped when the layer left.

@@ -53,11 +53,9 @@ void MapLayer::GameLostToDo() {
     GameCountTodo();
 }
 
-void MapLayer::GameCountTodo() {
-    for (int i = 0; i < 4; ++i) removeShowClickMeTip(i);
-    eng::audio::backend().stopAllEffects();
-    if (isSoundEffect) eng::audio::backend().stopMusic();
-
+void MapLayer::recordResult() {
+    if (resultRecorded_) return;
+    resultRecorded_ = true;
     const int big = currentLevel / 10 + 1, small = currentLevel % 10;
     const unsigned n = unsigned(collectiblesTaken());
     const StageData stage = stageDataFor(currentLevel);
@@ -75,6 +73,23 @@ void MapLayer::GameCountTodo() {
 
     DB_Set_PlayResult(big, small, isCompleteSuccess, unsigned(CompleteResult), unsigned(CompleteRedStarResult),
                       addCoins);
+}
+
+// A win reached under the pause overlay waits for Continue to be settled;
+// Restart and Quit leave the play instead, and the win must not be lost
+// with it.
+void MapLayer::recordWinLeftUnsettled() {
+    if (gameState != GameStateWon || resultRecorded_) return;
+    eng::log("game win recorded on leaving the play");
+    recordResult();
+}
+
+void MapLayer::GameCountTodo() {
+    for (int i = 0; i < 4; ++i) removeShowClickMeTip(i);
+    eng::audio::backend().stopAllEffects();
+    if (isSoundEffect) eng::audio::backend().stopMusic();
+
+    recordResult();
 
     const float r = mapDistanceRat;
     runAction(eng::Sequence::create({
@@ -139,6 +154,7 @@ bool MapLayer::changeToShopLayer() {
 MainScene* MapLayer::mainScene() const { return dynamic_cast<MainScene*>(parent()); }
 
 void MapLayer::ReStartMapLayer(bool next) {
+    recordWinLeftUnsettled();
     MainScene* main = mainScene();
     if (!main) return;
     int B = currentLevel / 10, m = currentLevel % 10;
@@ -159,9 +175,11 @@ void MapLayer::ReStartMapLayer(bool next) {
 }
 
 void MapLayer::callbackBackToStartScene() {
+    recordWinLeftUnsettled();
     if (MainScene* main = mainScene()) main->ChangeToStartScene();
 }
 
 void MapLayer::callbackBackToModeSelect(int kind) {
+    recordWinLeftUnsettled();
     if (MainScene* main = mainScene()) main->ChangeToModeSelectLayerFromMapLayer(kind, currentLevel / 10);
 }
