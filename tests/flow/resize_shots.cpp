@@ -2,12 +2,15 @@
 // photographed just before and just after the window changes size, through
 // the GL renderer offscreen, for looking at.
 //
-//   resize-screenshots OUT_DIR [WIDTHxHEIGHT [NEW_WIDTHxNEW_HEIGHT]]
+//   resize-screenshots OUT_DIR [WIDTHxHEIGHT[xSCALE] [NEW_WIDTHxNEW_HEIGHT[xNEW_SCALE]]]
 //
-// From 960x640 to 1200x540 by default.  Writes NAME-before-WxH.png and
-// NAME-after-WxH.png (each with the size it was drawn at) for the title, the
-// play and the result.  The window is resized the way a platform does it,
-// through Director::resize, and changed back before the next screen.
+// From 960x640 to 1200x540 by default; the new size keeps the scale factor
+// unless it names its own (a window moved to a denser screen).  Writes
+// NAME-before-WxH.png and NAME-after-WxH[xS].png (each with the size it was
+// drawn at) for the title, the play and the result.  The window is resized
+// the way a platform does it, through Director::resize, and changed back
+// before the next screen.
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -26,10 +29,13 @@
 namespace {
 
 eng::Size g_from, g_to;
+float g_fromScale = 1, g_toScale = 1;
 
-std::string sized(const char* name, const char* when, eng::Size s) {
-    return std::string(name) + "-" + when + "-" + std::to_string(int(s.width)) + "x" + std::to_string(int(s.height)) +
-           ".png";
+std::string sized(const char* name, const char* when, eng::Size s, float scale) {
+    std::string file = std::string(name) + "-" + when + "-" + std::to_string(int(s.width)) + "x" +
+                       std::to_string(int(s.height));
+    if (scale != 1) file += "x" + std::to_string(int(scale));
+    return file + ".png";
 }
 
 class ShotApp : public AppDelegate, private shots::Driver {
@@ -47,11 +53,11 @@ private:
     void pair(int frame, int at, const char* name) {
         eng::Director& d = eng::Director::instance();
         if (frame == at) {
-            shots::saveNowAs(sized(name, "before", g_from));
-            d.resize(g_to, d.contentScaleFactor());
+            shots::saveNowAs(sized(name, "before", g_from, g_fromScale));
+            d.resize(g_to, g_toScale);
         } else if (frame == at + 2) {
-            shots::saveNowAs(sized(name, "after", g_to));
-            d.resize(g_from, d.contentScaleFactor());
+            shots::saveNowAs(sized(name, "after", g_to, g_toScale));
+            d.resize(g_from, g_fromScale);
         }
     }
 
@@ -80,10 +86,12 @@ private:
     }
 };
 
-bool parseSize(const char* text, eng::Size& out) {
-    int w = 0, h = 0;
-    if (std::sscanf(text, "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return false;
+bool parseSize(const char* text, eng::Size& out, float& scale) {
+    int w = 0, h = 0, s = 0;
+    const int n = std::sscanf(text, "%dx%dx%d", &w, &h, &s);
+    if (n < 2 || w <= 0 || h <= 0 || (n == 3 && (s < 1 || s > 4))) return false;
     out = eng::Size(float(w), float(h));
+    if (n == 3) scale = float(s);
     return true;
 }
 
@@ -93,13 +101,16 @@ int main(int argc, char** argv) {
     shots::ShotRun run;
     if (!shots::parseArgs(argc, argv, "resize-screenshots", run)) return 2;
     g_from = eng::Size(float(run.width), float(run.height));
+    g_fromScale = g_toScale = run.scale;
     g_to = eng::Size(1200, 540);
-    if (argc > 3 && !parseSize(argv[3], g_to)) {
+    if (argc > 3 && !parseSize(argv[3], g_to, g_toScale)) {
         std::fprintf(stderr, "resize-screenshots: bad size %s\n", argv[3]);
         return 2;
     }
-    run.roomWidth = int(g_to.width);
-    run.roomHeight = int(g_to.height);
+    // The surface is opened at the first scale factor: room for the new
+    // window's pixels.
+    run.roomWidth = int(std::ceil(g_to.width * g_toScale / run.scale));
+    run.roomHeight = int(std::ceil(g_to.height * g_toScale / run.scale));
     ShotApp app;
     return shots::run(app, run, FLOW_CONTENT, 490, {}, [] {
         for (int level = 1; level <= 4; ++level) DB_SET_IS_TEACHING(level);  // no tutorial
