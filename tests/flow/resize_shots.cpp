@@ -1,15 +1,15 @@
-// resize-screenshots: the title, a play (mid-walk) and the result, each
-// photographed just before and just after the window changes size, through
-// the GL renderer offscreen, for looking at.
+// resize-screenshots: the title, the countdown, a play (mid-walk), a
+// collectible flying to the top band and the result, each photographed just
+// before and just after the window changes size, through the GL renderer
+// offscreen, for looking at.
 //
 //   resize-screenshots OUT_DIR [WIDTHxHEIGHT[xSCALE] [NEW_WIDTHxNEW_HEIGHT[xNEW_SCALE]]]
 //
 // From 960x640 to 1200x540 by default; the new size keeps the scale factor
 // unless it names its own (a window moved to a denser screen).  Writes
 // NAME-before-WxH.png and NAME-after-WxH[xS].png (each with the size it was
-// drawn at) for the title, the play and the result.  The window is resized
-// the way a platform does it, through Director::resize, and changed back
-// before the next screen.
+// drawn at).  The window is resized the way a platform does it, through
+// Director::resize, and changed back before the next screen.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -18,6 +18,7 @@
 #include "engine/scene/scene.h"
 #include "game/play/character.h"
 #include "game/play/map_layer.h"
+#include "game/play/rules/grid.h"
 #include "game/progress/settings.h"
 #include "game/shell/app_delegate.h"
 #include "game/shell/main_scene.h"
@@ -48,14 +49,15 @@ public:
     }
 
 private:
-    // Photographs `name` now, resizes, and photographs it again two frames
-    // later (the frame after a resize is the first drawn at the new size).
-    void pair(int frame, int at, const char* name) {
+    // Photographs `name` now, resizes, and photographs it again `gap`
+    // frames later (the frame after a resize is the first drawn at the new
+    // size).
+    void pair(int frame, int at, const char* name, int gap = 2) {
         eng::Director& d = eng::Director::instance();
         if (frame == at) {
             shots::saveNowAs(sized(name, "before", g_from, g_fromScale));
             d.resize(g_to, g_toScale);
-        } else if (frame == at + 2) {
+        } else if (frame == at + gap) {
             shots::saveNowAs(sized(name, "after", g_to, g_toScale));
             d.resize(g_from, g_fromScale);
         }
@@ -68,21 +70,30 @@ private:
             if (auto* talk = dynamic_cast<ConversationLayer*>(mapLayer->getChildByTag(ConversationLayer::kTag)))
                 press(talk->skipButton());
         if (frame == 280 && mapLayer && _char && gameState == GameStateRunning) {
-            // A walk down the first open way from the start.
-            const unsigned open = _possiblePaths;
+            // A walk down the first open way of the junction ahead.
+            const eng::Vec2 ahead = _char->lookingAtGridPosition();
+            const int entry = int(Character::opositeSideOfSide(_char->rotationSide()));
+            const unsigned open = unsigned(rules::sideValue(int(ahead.x), int(ahead.y), entry));
             for (unsigned bit = 2; bit <= 16; bit <<= 1)
                 if (open & bit) {
                     mapLayer->walkByPath(bit);
                     break;
                 }
         }
-        pair(frame, 292, "play");  // 12 frames into a half-second move
-        if (frame == 320 && mapLayer) {
+        pair(frame, 110, "countdown");  // its second picture
+        pair(frame, 292, "play");       // 12 frames into a half-second move
+        // A collectible under the hero: taken on the next frame, it flies to
+        // its place in the top band for half a second; the window changes
+        // size on the way, and the picture after shows where it landed.
+        if (frame == 300 && mapLayer && _char && collectSprite[0] && (boundingLock & 1))
+            collectSprite[0]->setPosition(_char->position());
+        pair(frame, 306, "pickup", 40);
+        if (frame == 360 && mapLayer) {
             gameState = GameStateRunning;
             boundingLock = 4;  // two of three collectibles
             mapLayer->GameWinToDo();
         }
-        pair(frame, 480, "result");
+        pair(frame, 520, "result");
     }
 };
 
@@ -112,7 +123,7 @@ int main(int argc, char** argv) {
     run.roomWidth = int(std::ceil(g_to.width * g_toScale / run.scale));
     run.roomHeight = int(std::ceil(g_to.height * g_toScale / run.scale));
     ShotApp app;
-    return shots::run(app, run, FLOW_CONTENT, 490, {}, [] {
+    return shots::run(app, run, FLOW_CONTENT, 530, {}, [] {
         for (int level = 1; level <= 4; ++level) DB_SET_IS_TEACHING(level);  // no tutorial
     });
 }
