@@ -76,6 +76,11 @@ extern int addScore;
 // Tags on TopLayer of the collectibles taken, 1..3 in the order taken (the
 // item pointers hold 201..205).
 constexpr int kTakenCollectibleTag = 210;
+// The flight of a collectible just taken to its place in the top band.
+constexpr int kCollectibleFlightTag = 220;
+// On the play layer: the countdown picture on show, the pass or fail stamp.
+constexpr int kCountdownTag = 400;
+constexpr int kStampTag = 401;
 
 class MapLayer : public eng::Layer {
 public:
@@ -149,6 +154,8 @@ public:
     void callbackGameBegin();
     void play321Action(int index);
     void CallbackWhen321(eng::Node* node, int index);
+    // Where a countdown picture stands, for the window and scroll of now.
+    eng::Vec2 countdownPosition(const eng::Node* image) const;
     void GameStartToSHOWArrow();
     void callbackGameContinue();
     void FreshRemainingTimes(int seconds);
@@ -158,6 +165,9 @@ public:
     void CallbackToRemoveClean(eng::Node* node);
     // How many collectibles this play has taken (0..3).
     int collectiblesTaken() const;
+    // The place in the top band (on TopLayer) of collectible i (0..2) once
+    // taken: where its silhouette stands.
+    eng::Vec2 collectibleSlot(int i) const;
 
     // ---- end of play (map_layer_settlement.cpp) ----
     void GameWinToDo();
@@ -298,10 +308,14 @@ private:
     void recordWinLeftUnsettled();
     bool isOverlay(const eng::Node* child) const;
     void relayoutHud(eng::Size old);
+    // The window moved to another content scale factor: every picture of
+    // the play measures itself again and takes k times its scale.
+    void rescalePictures(float k);
 
     eng::Size winSize_;
     float builtWidth_ = 0;  // the window width the play was created for
     float viewScale_ = 1;
+    float pictureFactor_ = 1;  // the content scale factor the pictures are scaled for
     int big_ = 0;
     int stage_ = 1;
     bool gridLoaded_ = false;

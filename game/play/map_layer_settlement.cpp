@@ -7,6 +7,7 @@
 #include "engine/scene/sprite.h"
 #include "game/overlays/game_complete_layer.h"
 #include "game/play/map_layer.h"
+#include "game/play/play_scale.h"
 #include "game/play/stage_data.h"
 #include "game/progress/records.h"
 #include "game/progress/result.h"
@@ -112,8 +113,9 @@ void MapLayer::GameCountTodo() {
         stamp->setScale(5 * mapScaleRat);
         stamp->setPosition(r * 700 - L.x, r * 220 - L.y);
         stamp->setOpacity(0);
+        stamp->setTag(kStampTag);
         addChild(stamp, 12);
-        stamp->runAction(eng::Spawn::create(eng::ScaleTo::create(0.7f, mapScaleRat), eng::FadeIn::create(0.7f)));
+        stamp->runAction(eng::Spawn::create(PlayScaleTo::create(0.7f, 1), eng::FadeIn::create(0.7f)));
     }
 }
 

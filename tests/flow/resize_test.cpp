@@ -291,3 +291,33 @@ TEST_F(ResizeFlow, AThreeXPhoneDrawsWhatTheSameWindowDrawsAtFactorTwo) {
         }
     }
 }
+
+// The pass stamp zooms down to its size for 0.7 s: a factor change on the
+// way ends it at the size a play opened at the new factor gives it.
+TEST_F(ResizeFlow, AZoomUnderWayWhenTheScaleFactorChangesEndsAtTheNewSize) {
+    auto stampAfterWin = [&](float factor, bool change) {
+        TearDown();
+        SetUp();
+        window({960, 640}, factor);
+        MapLayer* play = openPlay(0, 3);
+        EXPECT_NE(play, nullptr);
+        if (!play) return eng::Rect();
+        gameState = GameStateRunning;
+        play->GameWinToDo();
+        frames(20);
+        if (change) eng::Director::instance().resize({960, 640}, 2);
+        seconds(1);
+        eng::Node* stamp = nullptr;
+        for (eng::Node* child : play->children())
+            if (auto* sprite = dynamic_cast<eng::Sprite*>(child))
+                if (sprite->frameName() == "UIf_word_pass_big.png") stamp = sprite;
+        EXPECT_NE(stamp, nullptr);
+        const auto quads = recorder.findByNode(stamp);
+        EXPECT_EQ(quads.size(), 1u);
+        return quads.empty() ? eng::Rect() : quads[0]->bounds();
+    };
+    const eng::Rect fresh = stampAfterWin(2, false);
+    const eng::Rect changed = stampAfterWin(1, true);
+    EXPECT_GT(fresh.size.width, 10);
+    expectNearRect(changed, fresh, "the stamp");
+}
