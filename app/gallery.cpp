@@ -61,10 +61,25 @@ public:
     bool init(const GalleryOptions& o) {
         if (!Layer::init()) return false;
         setTag(kGalleryLayer);
+        options_ = o;
+        SpriteFrameCache::instance().addSpriteFramesWithFile(kSheet);
+        build();
+        return true;
+    }
+
+    // The window changed size or scale factor: the pieces are built again
+    // at their design places in the new frame (the hero starts its walk
+    // over, the list its scroll).
+    void onWindowResized(const Size& window) override {
+        setContentSize(window);
+        removeAllChildren(true);
+        build();
+    }
+
+private:
+    void build() {
         const Director& d = Director::instance();
         fr_ = Frame::forWindow(d.winSize(), d.contentScaleFactor());
-        SpriteFrameCache::instance().addSpriteFramesWithFile(kSheet);
-
         addBackground();
         addColourLayers();
         addTiles();
@@ -73,11 +88,9 @@ public:
         addLabels();
         addMenu();
         addList();
-        if (o.extraSprites > 0) addExtras(o.extraSprites);
-        return true;
+        if (options_.extraSprites > 0) addExtras(options_.extraSprites);
     }
 
-private:
     void addBackground() {
         const Size w = Director::instance().winSize();
         if (LayerColor* bg = LayerColor::create(Color4B(58, 84, 112, 255), w.width, w.height)) addChild(bg, -10);
@@ -284,6 +297,7 @@ private:
     }
 
     Frame fr_;
+    GalleryOptions options_;
 };
 
 }  // namespace

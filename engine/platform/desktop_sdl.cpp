@@ -98,17 +98,17 @@ int DesktopSdlPlatform::run(Application& app) {
                     break;
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.button == SDL_BUTTON_LEFT) {
-                        director.touchDispatcher().touchDown(0, surface_->windowToPoints(e.button.x, e.button.y));
+                        director.touchDispatcher().touchDown(0, director.pointFromPlatform(surface_->windowToPoints(e.button.x, e.button.y)));
                         fingerDown = true;
                     }
                     break;
                 case SDL_MOUSEMOTION:
                     if (fingerDown)
-                        director.touchDispatcher().touchMove(0, surface_->windowToPoints(e.motion.x, e.motion.y));
+                        director.touchDispatcher().touchMove(0, director.pointFromPlatform(surface_->windowToPoints(e.motion.x, e.motion.y)));
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button == SDL_BUTTON_LEFT && fingerDown) {
-                        director.touchDispatcher().touchUp(0, surface_->windowToPoints(e.button.x, e.button.y));
+                        director.touchDispatcher().touchUp(0, director.pointFromPlatform(surface_->windowToPoints(e.button.x, e.button.y)));
                         fingerDown = false;
                     }
                     break;

@@ -156,18 +156,18 @@ void HeadlessPlatform::stepSeconds(float seconds) {
 
 void HeadlessPlatform::touchDown(Vec2 p) {
     fingerDown_ = true;
-    Director::instance().touchDispatcher().touchDown(0, p);
+    Director::instance().touchDispatcher().touchDown(0, Director::instance().pointFromPlatform(p));
 }
 
 void HeadlessPlatform::touchMove(Vec2 p) {
     if (!fingerDown_) return;
-    Director::instance().touchDispatcher().touchMove(0, p);
+    Director::instance().touchDispatcher().touchMove(0, Director::instance().pointFromPlatform(p));
 }
 
 void HeadlessPlatform::touchUp(Vec2 p) {
     if (!fingerDown_) return;
     fingerDown_ = false;
-    Director::instance().touchDispatcher().touchUp(0, p);
+    Director::instance().touchDispatcher().touchUp(0, Director::instance().pointFromPlatform(p));
 }
 
 void HeadlessPlatform::tap(Vec2 p) {

@@ -11,7 +11,8 @@
 //    director's before-frame hook, which hands the host's calls from other
 //    threads to this one);
 //  - it delivers touches to Director::touchDispatcher() (points, origin at
-//    the lower left, y up) and the back key to
+//    the lower left, y up; its own points times
+//    Director::pointsPerPlatformPoint()) and the back key to
 //    Director::keypadDispatcher().backClicked(), between frames, on the
 //    frame-loop thread;
 //  - when the window changes size (a window dragged, a browser resized, a

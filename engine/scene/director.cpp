@@ -1,6 +1,7 @@
 #include "engine/scene/director.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/display.h"
 #include "engine/core/log.h"
@@ -89,28 +90,54 @@ Size Director::winSizeInPixels() const {
     return Size(s.width * f, s.height * f);
 }
 
-void Director::setWinSize(Size points) { display::setWindowSize(points); }
+float Director::supportedScaleFactor(float platformFactor) {
+    return platformFactor > kHighestPlainScaleFactor ? 2.0f : 1.0f;
+}
+
+namespace {
+Size scaled(Size s, float k) { return Size(s.width * k, s.height * k); }
+bool validFactor(float f) { return f > 0 && std::isfinite(f); }
+}  // namespace
+
+void Director::applyWindow(Size platformPoints, float platformFactor) {
+    const float factor = supportedScaleFactor(platformFactor);
+    const float perPlatformPoint = platformFactor / factor;
+    const Size points = scaled(platformPoints, perPlatformPoint);
+    if (factor != platformFactor && perPlatformPoint != pointsPerPlatformPoint_)
+        log("scale factor %g is drawn at %g: the window is %gx%g points", static_cast<double>(platformFactor),
+            static_cast<double>(factor), static_cast<double>(points.width), static_cast<double>(points.height));
+    pointsPerPlatformPoint_ = perPlatformPoint;
+    display::setContentScaleFactor(factor);
+    display::setWindowSize(points);
+}
+
+void Director::setWinSize(Size platformPoints) {
+    applyWindow(platformPoints, display::contentScaleFactor() * pointsPerPlatformPoint_);
+}
 
 float Director::contentScaleFactor() const { return display::contentScaleFactor(); }
 
-void Director::setContentScaleFactor(float factor) {
-    if (!(factor > 0)) {
-        log("setContentScaleFactor: %f ignored", static_cast<double>(factor));
+void Director::setContentScaleFactor(float platformFactor) {
+    if (!validFactor(platformFactor)) {
+        log("setContentScaleFactor: %f ignored", static_cast<double>(platformFactor));
         return;
     }
-    display::setContentScaleFactor(factor);
+    // The window keeps its pixels: its size in the platform's points stays.
+    applyWindow(scaled(display::windowSize(), 1.0f / pointsPerPlatformPoint_), platformFactor);
 }
 
-void Director::resize(Size points, float factor) {
-    if (!(points.width > 0) || !(points.height > 0) || !(factor > 0)) {
-        log("resize: %gx%g at %g ignored", static_cast<double>(points.width), static_cast<double>(points.height),
-            static_cast<double>(factor));
+void Director::resize(Size platformPoints, float platformFactor) {
+    if (!(platformPoints.width > 0) || !(platformPoints.height > 0) || !validFactor(platformFactor)) {
+        log("resize: %gx%g at %g ignored", static_cast<double>(platformPoints.width),
+            static_cast<double>(platformPoints.height), static_cast<double>(platformFactor));
         return;
     }
     const Size old = display::windowSize();
-    if (old.width == points.width && old.height == points.height && display::contentScaleFactor() == factor) return;
-    display::setWindowSize(points);
-    display::setContentScaleFactor(factor);
+    const float oldFactor = display::contentScaleFactor();
+    applyWindow(platformPoints, platformFactor);
+    const Size points = display::windowSize();
+    if (old.width == points.width && old.height == points.height && display::contentScaleFactor() == oldFactor)
+        return;
     // A scene may push or pop from its notice: tell the ones stacked now.
     std::vector<RefPtr<Scene>> scenes(stack_.begin(), stack_.end());
     for (auto& scene : scenes) scene->onWindowResized(points);
@@ -206,6 +233,9 @@ void Director::reset() {
     animating_ = true;
     ended_ = false;
     retina_ = false;
+    // The window and the factor drawn at stay; they count as the
+    // platform's own until a platform sets its own again.
+    pointsPerPlatformPoint_ = 1;
     display::setHighResolutionEnabled(false);
     nextDeltaZero_ = false;
     frames_ = 0;

@@ -57,22 +57,43 @@ public:
     std::size_t sceneCount() const { return stack_.size(); }
 
     // --- window and resolution --------------------------------------------------
+    // The content is drawn at two scale factors only: 1 (the plain pictures)
+    // and 2 (each point two pixels wide).  A platform hands over its window
+    // in its own points and its own pixels per point, whatever they are (a
+    // 3x phone, a browser zoomed to 150 %); the director keeps the pixels
+    // and takes the factor the content supports: 2 above
+    // kHighestPlainScaleFactor, else 1.  The window in points is then the
+    // pixels over that factor, and the screens lay out for it as for any
+    // other window size: 844 x 390 points at 3 become 1266 x 585 at 2.
+    static constexpr float kHighestPlainScaleFactor = 1.25f;
+    // The factor the content is drawn at for a platform's pixels per point.
+    static float supportedScaleFactor(float platformFactor);
     // The window in points (the platform sets it; keeps eng::display in step).
     Size winSize() const;
     Size winSizeInPixels() const;
-    void setWinSize(Size points);
-    // Pixels per point; keeps eng::display in step.
+    // The platform's window in its own points, at its own factor.
+    void setWinSize(Size platformPoints);
+    // Pixels per point as drawn: 1 or 2 (see above); keeps eng::display in
+    // step.
     float contentScaleFactor() const;
-    void setContentScaleFactor(float factor);
+    // The platform's pixels per point (any positive number; others are
+    // ignored).  The window keeps its pixels.
+    void setContentScaleFactor(float platformFactor);
+    // Points of the window per point of the platform (1 at factors 1 and 2,
+    // 1.5 at 3): a platform multiplies its touch locations by this before
+    // handing them to the touch dispatcher.
+    float pointsPerPlatformPoint() const { return pointsPerPlatformPoint_; }
+    Vec2 pointFromPlatform(Vec2 platformPoint) const { return platformPoint * pointsPerPlatformPoint_; }
     // The one path for a window that changes size while the game runs (the
     // desktop window, the browser's resize and orientation change, a
-    // scripted resize): sets the window in points and the content scale
-    // factor, then tells every scene on the stack (bottom first) through
+    // scripted resize): takes the window and the factor as the two setters
+    // above do, then tells every scene on the stack (bottom first) through
     // Node::onWindowResized, so the screen on show, and those under it, lay
     // themselves out for the new size before the next frame draws.  The
     // renderer takes the size from the next frame.  Nothing happens when
-    // neither changes; a size or factor that is not positive is ignored.
-    void resize(Size points, float contentScaleFactor);
+    // neither the window in points nor the factor drawn at changes; a size
+    // or factor that is not positive is ignored.
+    void resize(Size platformPoints, float platformFactor);
     // High-resolution resources: switches the mode on or off; true when the
     // "-hd" pictures are loaded, i.e. the window draws more than
     // display::kHighResolutionThreshold pixels per design point (the
@@ -117,7 +138,9 @@ public:
 
     // Drops every scene (exit and clean-up), every schedule, action and
     // handler, and returns to the start state (for tests and restarts).
-    // The window size and scale factor are kept; the renderer is unset.
+    // The window size and scale factor drawn at are kept (as the
+    // platform's own, pointsPerPlatformPoint back to 1); the renderer is
+    // unset.
     void reset();
 
 private:
@@ -127,6 +150,9 @@ private:
     Director& operator=(const Director&) = delete;
 
     void applyPendingScene();
+    // Takes the platform's window and factor: the factor drawn at, the
+    // window in points, pointsPerPlatformPoint.
+    void applyWindow(Size platformPoints, float platformFactor);
     void drawScene();
 
     std::vector<RefPtr<Scene>> stack_;  // bottom first; the top is shown next
@@ -145,6 +171,7 @@ private:
     bool animating_ = true;
     bool ended_ = false;
     bool retina_ = false;
+    float pointsPerPlatformPoint_ = 1;
     bool nextDeltaZero_ = false;
     std::uint64_t frames_ = 0;
     bool inFrame_ = false;

@@ -76,6 +76,11 @@ extern int addScore;
 // Tags on TopLayer of the collectibles taken, 1..3 in the order taken (the
 // item pointers hold 201..205).
 constexpr int kTakenCollectibleTag = 210;
+// The flight of a collectible just taken to its place in the top band.
+constexpr int kCollectibleFlightTag = 220;
+// On the play layer: the countdown picture on show, the pass or fail stamp.
+constexpr int kCountdownTag = 400;
+constexpr int kStampTag = 401;
 
 class MapLayer : public eng::Layer {
 public:
@@ -149,6 +154,8 @@ public:
     void callbackGameBegin();
     void play321Action(int index);
     void CallbackWhen321(eng::Node* node, int index);
+    // Where a countdown picture stands, for the window and scroll of now.
+    eng::Vec2 countdownPosition(const eng::Node* image) const;
     void GameStartToSHOWArrow();
     void callbackGameContinue();
     void FreshRemainingTimes(int seconds);
@@ -158,6 +165,9 @@ public:
     void CallbackToRemoveClean(eng::Node* node);
     // How many collectibles this play has taken (0..3).
     int collectiblesTaken() const;
+    // The place in the top band (on TopLayer) of collectible i (0..2) once
+    // taken: where its silhouette stands.
+    eng::Vec2 collectibleSlot(int i) const;
 
     // ---- end of play (map_layer_settlement.cpp) ----
     void GameWinToDo();
@@ -166,12 +176,19 @@ public:
     // coins, then shakes the layer under the stamp; the result overlay
     // opens 2.18 s later.
     void GameCountTodo();
+    // Grades the play and writes the record, the unlock and the coins, once
+    // per play (the first half of the settlement, without the show).
+    void recordResult();
+    // Whether this play's result has been written.
+    bool resultRecorded() const { return resultRecorded_; }
     void CallbackToChangeToCompleteLayerPlaySound();
     void CallbackToChangeToCompleteLayer();
     // The result overlay (tag 1101, z-order 50) at the HUD's position.
     GameCompleteLayer* changeToCompleteLayer(int level, bool success, int stars, int hearts, int coins, int score);
     // The item shop over the play; false when it could not be opened.
     bool changeToShopLayer();
+    // The ways out below first record a win that is still waiting for
+    // Continue on the pause overlay, as its settlement would have.
     // Replay (false) or the next stage (true); Continue after 4-9 opens the
     // chapter selection with its fifth entry in front.
     void ReStartMapLayer(bool next);
@@ -288,12 +305,17 @@ private:
     // "images/test/<big level 1..4>/map.plist".
     std::string bigLevelSheet() const;
 
+    void recordWinLeftUnsettled();
     bool isOverlay(const eng::Node* child) const;
     void relayoutHud(eng::Size old);
+    // The window moved to another content scale factor: every picture of
+    // the play measures itself again and takes k times its scale.
+    void rescalePictures(float k);
 
     eng::Size winSize_;
     float builtWidth_ = 0;  // the window width the play was created for
     float viewScale_ = 1;
+    float pictureFactor_ = 1;  // the content scale factor the pictures are scaled for
     int big_ = 0;
     int stage_ = 1;
     bool gridLoaded_ = false;
@@ -305,6 +327,7 @@ private:
     // side and bit (2 << d): tens of thousands of arrows share sixteen names.
     eng::SpriteFrame* arrowFrames_[4][4] = {};
     bool doorRunning_ = false;
+    bool resultRecorded_ = false;
     // The set-up closed a gate (gameLockDate[2..7] hold what to restore).
     bool gateClosed_ = false;
     // The big level's sheet frames were dropped when the layer left.

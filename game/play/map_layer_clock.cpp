@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/actions.h"
 #include "game/play/map_layer.h"
+#include "game/play/play_scale.h"
 #include "game/play/rules/walk.h"
 #include "game/play/stage_data.h"
 #include "game/shell/layout.h"
@@ -33,7 +34,7 @@ void MapLayer::FreshLables(HudLabel* label, int value) {
 void MapLayer::FreshTimeAndStepsAction(eng::Node* node) {
     if (!node) return;
     node->runAction(eng::Repeat::create(
-        eng::Sequence::create(eng::ScaleTo::create(0.3f, 1.2f * mapScaleRat), eng::ScaleTo::create(0.3f, mapScaleRat)),
+        eng::Sequence::create(PlayScaleTo::create(0.3f, 1.2f), PlayScaleTo::create(0.3f, 1)),
         2));
 }
 
@@ -52,26 +53,31 @@ void MapLayer::play321Action(int index) {
     // starts when it should.
     if (!image) image = eng::Sprite::create();
     if (!image) return;
-    const float s0 = mapScaleRat / 10, r = mapDistanceRat;
-    const float W = contentSize().width, H = contentSize().height;
-    const eng::Vec2 L = position();
-    const int w = int(image->contentSize().width), h = int(image->contentSize().height);
-    image->setScale(s0);
-    image->setPosition(eng::Vec2(float(int((W - r * 772 * s0) / 2)) - L.x + float(w) * s0 / 2,
-                                 float(int((H - r * 294 * s0) / 2)) - L.y + float(h) * s0 / 2));
+    image->setScale(mapScaleRat / 10);
+    image->setPosition(countdownPosition(image));
     image->setOpacity(0);
-    image->setTag(400);
+    image->setTag(kCountdownTag);
     addChild(image);
     const float d = durations[index];
-    image->runAction(eng::Sequence::create(eng::ScaleTo::create(d / 2, mapScaleRat),
-                                           eng::ScaleTo::create(d / 2, 0.8f * mapScaleRat)));
+    image->runAction(eng::Sequence::create(PlayScaleTo::create(d / 2, 1), PlayScaleTo::create(d / 2, 0.8f)));
     image->runAction(eng::Sequence::create(
         eng::FadeIn::create(d / 2), eng::FadeOut::create(d / 2),
         eng::CallFuncN::create([this, index](eng::Node* n) { CallbackWhen321(n, index); })));
 }
 
+// The picture's first (smallest) size sets its place, which its zoom keeps:
+// about the middle of the window on the screen, whatever the scroll.
+eng::Vec2 MapLayer::countdownPosition(const eng::Node* image) const {
+    const float s0 = mapScaleRat / 10, r = mapDistanceRat;
+    const float W = contentSize().width, H = contentSize().height;
+    const eng::Vec2 L = position();
+    const int w = int(image->contentSize().width), h = int(image->contentSize().height);
+    return eng::Vec2(float(int((W - r * 772 * s0) / 2)) - L.x + float(w) * s0 / 2,
+                     float(int((H - r * 294 * s0) / 2)) - L.y + float(h) * s0 / 2);
+}
+
 void MapLayer::CallbackWhen321(eng::Node* /*node*/, int index) {
-    removeChildByTag(400, true);
+    removeChildByTag(kCountdownTag, true);
     if (index != 3) {
         play321Action(index + 1);
         return;
@@ -206,7 +212,6 @@ void MapLayer::update(float /*dt*/) {
                     eng::CallFuncN::create([this](eng::Node* n) { CallbackToRemoveClean(n); })));
             }
         } else {
-            const float xs[3] = {630, 698, 764};
             const int taken = collectiblesTaken();  // counts this pickup
             eng::Sprite* flying = eng::Sprite::createWithSpriteFrameName(data.collectible);
             if (!flying) flying = eng::Sprite::create();
@@ -217,7 +222,8 @@ void MapLayer::update(float /*dt*/) {
                 flying->setPosition(goods->position() + position() +
                                     eng::Vec2(cs.width / 2 * r, cs.height / 2 * r));
                 TopLayer->addChild(flying);
-                flying->runAction(eng::MoveTo::create(0.5f, eng::Vec2(xs[taken - 1] * r, H - 6 * r)));
+                eng::Action* flight = flying->runAction(eng::MoveTo::create(0.5f, collectibleSlot(taken - 1)));
+                if (flight) flight->setTag(kCollectibleFlightTag);
                 flying->setTag(kTakenCollectibleTag + taken);
             }
         }

@@ -7,6 +7,7 @@
 #include "engine/scene/sprite.h"
 #include "game/overlays/game_complete_layer.h"
 #include "game/play/map_layer.h"
+#include "game/play/play_scale.h"
 #include "game/play/stage_data.h"
 #include "game/progress/records.h"
 #include "game/progress/result.h"
@@ -53,11 +54,9 @@ void MapLayer::GameLostToDo() {
     GameCountTodo();
 }
 
-void MapLayer::GameCountTodo() {
-    for (int i = 0; i < 4; ++i) removeShowClickMeTip(i);
-    eng::audio::backend().stopAllEffects();
-    if (isSoundEffect) eng::audio::backend().stopMusic();
-
+void MapLayer::recordResult() {
+    if (resultRecorded_) return;
+    resultRecorded_ = true;
     const int big = currentLevel / 10 + 1, small = currentLevel % 10;
     const unsigned n = unsigned(collectiblesTaken());
     const StageData stage = stageDataFor(currentLevel);
@@ -75,6 +74,23 @@ void MapLayer::GameCountTodo() {
 
     DB_Set_PlayResult(big, small, isCompleteSuccess, unsigned(CompleteResult), unsigned(CompleteRedStarResult),
                       addCoins);
+}
+
+// A win reached under the pause overlay waits for Continue to be settled;
+// Restart and Quit leave the play instead, and the win must not be lost
+// with it.
+void MapLayer::recordWinLeftUnsettled() {
+    if (gameState != GameStateWon || resultRecorded_) return;
+    eng::log("game win recorded on leaving the play");
+    recordResult();
+}
+
+void MapLayer::GameCountTodo() {
+    for (int i = 0; i < 4; ++i) removeShowClickMeTip(i);
+    eng::audio::backend().stopAllEffects();
+    if (isSoundEffect) eng::audio::backend().stopMusic();
+
+    recordResult();
 
     const float r = mapDistanceRat;
     runAction(eng::Sequence::create({
@@ -97,8 +113,9 @@ void MapLayer::GameCountTodo() {
         stamp->setScale(5 * mapScaleRat);
         stamp->setPosition(r * 700 - L.x, r * 220 - L.y);
         stamp->setOpacity(0);
+        stamp->setTag(kStampTag);
         addChild(stamp, 12);
-        stamp->runAction(eng::Spawn::create(eng::ScaleTo::create(0.7f, mapScaleRat), eng::FadeIn::create(0.7f)));
+        stamp->runAction(eng::Spawn::create(PlayScaleTo::create(0.7f, 1), eng::FadeIn::create(0.7f)));
     }
 }
 
@@ -139,6 +156,7 @@ bool MapLayer::changeToShopLayer() {
 MainScene* MapLayer::mainScene() const { return dynamic_cast<MainScene*>(parent()); }
 
 void MapLayer::ReStartMapLayer(bool next) {
+    recordWinLeftUnsettled();
     MainScene* main = mainScene();
     if (!main) return;
     int B = currentLevel / 10, m = currentLevel % 10;
@@ -159,9 +177,11 @@ void MapLayer::ReStartMapLayer(bool next) {
 }
 
 void MapLayer::callbackBackToStartScene() {
+    recordWinLeftUnsettled();
     if (MainScene* main = mainScene()) main->ChangeToStartScene();
 }
 
 void MapLayer::callbackBackToModeSelect(int kind) {
+    recordWinLeftUnsettled();
     if (MainScene* main = mainScene()) main->ChangeToModeSelectLayerFromMapLayer(kind, currentLevel / 10);
 }

@@ -8,6 +8,7 @@
 #include "engine/scene/actions.h"
 #include "engine/scene/director.h"
 #include "game/play/map_layer.h"
+#include "game/play/play_scale.h"
 #include "game/play/stage_data.h"
 #include "game/progress/settings.h"
 #include "game/progress/tables/stage_tables.h"
@@ -94,6 +95,7 @@ bool MapLayer::init() {
     eng::Director& director = eng::Director::instance();
     winSize_ = director.winSize();
     builtWidth_ = winSize_.width;
+    pictureFactor_ = director.contentScaleFactor();
     viewScale_ = 1;
     computePlayLayerRatios(winSize_.width, director.contentScaleFactor());
 
@@ -205,14 +207,13 @@ void MapLayer::buildBackground() {
 
 void MapLayer::placeGoods() {
     StageData data = stageDataFor(currentLevel);
-    const float r = mapDistanceRat, s = mapScaleRat, H = winSize_.height;
-    const float xs[3] = {630, 698, 764};
+    const float s = mapScaleRat;
     for (int i = 0; i < 3; ++i) {
         eng::Sprite* shadow = eng::Sprite::createWithSpriteFrameName(data.silhouette);
         if (!shadow) continue;
         shadow->setAnchorPoint(eng::Vec2(1, 1));
         shadow->setScale(s);
-        shadow->setPosition(eng::Vec2(xs[i] * r, H - 6 * r));
+        shadow->setPosition(collectibleSlot(i));
         TopLayer->addChild(shadow);
     }
     const float T = TILE_SIZE();
@@ -241,9 +242,15 @@ void MapLayer::placeGoods() {
         goods->setPosition(eng::Vec2(float(v / 100) * T + T / 2, float(v % 100) * T + T / 2));
         addChild(goods);
         goods->runAction(eng::RepeatForever::create(
-            eng::Sequence::create(eng::ScaleTo::create(0.6f, 0.8f * s), eng::ScaleTo::create(0.6f, s))));
+            eng::Sequence::create(PlayScaleTo::create(0.6f, 0.8f), PlayScaleTo::create(0.6f, 1))));
         collectSprite[i] = goods;
     }
+}
+
+eng::Vec2 MapLayer::collectibleSlot(int i) const {
+    static const float xs[3] = {630, 698, 764};
+    const float r = mapDistanceRat;
+    return eng::Vec2(xs[i < 0 ? 0 : (i > 2 ? 2 : i)] * r, winSize_.height - 6 * r);
 }
 
 void MapLayer::initAllDatas() {

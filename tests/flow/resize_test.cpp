@@ -256,3 +256,68 @@ TEST_F(ResizeFlow, SelectionScreensAndShopsDrawAfterAResizeAsIfBuiltForTheWindow
         }
     }
 }
+
+// A 3x phone's 844 x 390 points are 2532 x 1170 pixels.  The pictures come
+// at 1x and 2x only, so the phone is drawn at factor 2 over the same
+// pixels: every screen looks exactly as on a 1266 x 585 window at factor 2,
+// not with its pictures at a third of their size.
+TEST_F(ResizeFlow, AThreeXPhoneDrawsWhatTheSameWindowDrawsAtFactorTwo) {
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"title", [this] { launch(); }},
+        {"play", [this] { openPlay(1, 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto drawn = [&](eng::Size size, float factor) {
+            TearDown();
+            SetUp();
+            window(size, factor);
+            c.open();
+            frames(30);
+            EXPECT_EQ(recorder.frameInfo().contentScaleFactor, 2.0f);
+            return frameOf(recorder);
+        };
+        const auto want = drawn({1266, 585}, 2);
+        const auto got = drawn({844, 390}, 3);
+        EXPECT_EQ(eng::Director::instance().winSize(), eng::Size(1266, 585));
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].first, want[i].first) << "quad " << i;
+            expectNearRect(got[i].second, want[i].second, got[i].first);
+        }
+    }
+}
+
+// The pass stamp zooms down to its size for 0.7 s: a factor change on the
+// way ends it at the size a play opened at the new factor gives it.
+TEST_F(ResizeFlow, AZoomUnderWayWhenTheScaleFactorChangesEndsAtTheNewSize) {
+    auto stampAfterWin = [&](float factor, bool change) {
+        TearDown();
+        SetUp();
+        window({960, 640}, factor);
+        MapLayer* play = openPlay(0, 3);
+        EXPECT_NE(play, nullptr);
+        if (!play) return eng::Rect();
+        gameState = GameStateRunning;
+        play->GameWinToDo();
+        frames(20);
+        if (change) eng::Director::instance().resize({960, 640}, 2);
+        seconds(1);
+        eng::Node* stamp = nullptr;
+        for (eng::Node* child : play->children())
+            if (auto* sprite = dynamic_cast<eng::Sprite*>(child))
+                if (sprite->frameName() == "UIf_word_pass_big.png") stamp = sprite;
+        EXPECT_NE(stamp, nullptr);
+        const auto quads = recorder.findByNode(stamp);
+        EXPECT_EQ(quads.size(), 1u);
+        return quads.empty() ? eng::Rect() : quads[0]->bounds();
+    };
+    const eng::Rect fresh = stampAfterWin(2, false);
+    const eng::Rect changed = stampAfterWin(1, true);
+    EXPECT_GT(fresh.size.width, 10);
+    expectNearRect(changed, fresh, "the stamp");
+}

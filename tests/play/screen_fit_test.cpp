@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/resources/texture.h"
@@ -160,4 +162,152 @@ TEST_F(PlayFixture, AResizeMidWalkKeepsThePlayAndFillsTheNewWindowLikeAFreshPlay
     tap(play->convertToWorldSpace({4 * T + T / 2, 3 * T + T / 2}));
     frames(2);
     EXPECT_TRUE(_char->isBussy());
+}
+
+namespace {
+// Window bounds of the quads a node drew in the last frame.
+eng::Rect drawn(const eng::RecordingRenderer& recorder, const eng::Node* node) {
+    eng::Rect all;
+    bool any = false;
+    for (const eng::RecordedQuad* q : recorder.findByNode(node)) {
+        const eng::Rect b = q->bounds();
+        if (!any) {
+            all = b;
+            any = true;
+            continue;
+        }
+        const float x0 = std::min(all.minX(), b.minX()), y0 = std::min(all.minY(), b.minY());
+        all = eng::Rect(x0, y0, std::max(all.maxX(), b.maxX()) - x0, std::max(all.maxY(), b.maxY()) - y0);
+    }
+    return all;
+}
+
+// The silhouettes of the three collectibles in the top band, left to right.
+std::vector<eng::Node*> silhouettes(const std::string& frame) {
+    std::vector<eng::Node*> out;
+    for (eng::Node* child : TopLayer->children()) {
+        auto* sprite = dynamic_cast<eng::Sprite*>(child);
+        if (sprite && sprite->frameName() == frame) out.push_back(sprite);
+    }
+    std::sort(out.begin(), out.end(), [](eng::Node* a, eng::Node* b) { return a->position().x < b->position().x; });
+    return out;
+}
+}  // namespace
+
+// A collectible taken flies to its silhouette in the top band for half a
+// second.  When the window changes height on the way, the band moves to the
+// new top edge, and the collectible lands on its silhouette there, on time.
+TEST_F(PlayFixture, ACollectibleTakenAsTheWindowChangesLandsOnItsSilhouetteInTime) {
+    struct Case {
+        eng::Size window;
+        float factor;
+    };
+    for (const Case c : {Case{{960, 400}, 1}, Case{{1920, 1080}, 1}, Case{{1200, 540}, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.window.width << "x" << c.window.height << "x" << c.factor);
+        eng::Director::instance().reset();
+        openRunning(1, 1);
+        ASSERT_NE(collectSprite[0], nullptr);
+        collectSprite[0]->setPosition(_char->position());
+        frames(1);  // taken
+        eng::Node* flying = TopLayer->getChildByTag(kTakenCollectibleTag + 1);
+        ASSERT_NE(flying, nullptr);
+        frames(12);
+        eng::Director::instance().resize(c.window, c.factor);
+        frames(29 - 12);
+        const std::vector<eng::Node*> shadows = silhouettes(stage.silhouette);
+        ASSERT_EQ(shadows.size(), 3u);
+        EXPECT_GT(flying->numberOfRunningActions(), 0u) << "still on its way";
+        frames(1);  // half a second after it was taken
+        EXPECT_EQ(flying->numberOfRunningActions(), 0u);
+        frames(1);
+        expectNearRect(drawn(recorder, flying), drawn(recorder, shadows[0]), "the collectible on its silhouette");
+        EXPECT_NEAR(drawn(recorder, shadows[0]).maxY(), c.window.height - 6 * c.window.width / 960, 1)
+            << "the band at the new top edge";
+    }
+}
+
+// The countdown stands in the middle of the window: a window that changes
+// height while it runs moves it to the middle of the new one, where a play
+// opened on that window shows it.
+TEST_F(PlayFixture, TheCountdownMovesToTheMiddleOfAWindowThatChangesUnderIt) {
+    auto countdownAfter = [&](eng::Size start, bool resize) {
+        eng::Director::instance().reset();
+        open(1, 1, start);
+        skipConversation();
+        frames(10);
+        if (resize) eng::Director::instance().resize({960, 400}, 1);
+        frames(20);  // the first picture grows about its place
+        eng::Node* image = play->getChildByTag(kCountdownTag);
+        EXPECT_NE(image, nullptr);
+        return image ? drawn(recorder, image) : eng::Rect();
+    };
+    const eng::Rect fresh = countdownAfter({960, 400}, false);
+    const eng::Rect moved = countdownAfter({960, 640}, true);
+    expectNearRect(moved, fresh, "the countdown");
+    // And its next pictures come there too.
+    frames(30);
+    ASSERT_NE(play->getChildByTag(kCountdownTag), nullptr);
+    EXPECT_NEAR(drawn(recorder, play->getChildByTag(kCountdownTag)).midY(), fresh.midY(), 2);
+}
+
+namespace {
+// What a play draws of its pictures, on the window.
+struct Pictures {
+    eng::Rect pause, tip, clean, time;
+    eng::Size hero, level, goodsLargest;
+};
+Pictures picturesOf(MapLayer* play, const eng::RecordingRenderer& recorder, const std::function<void(int)>& frames) {
+    Pictures p;
+    frames(1);
+    p.pause = drawn(recorder, play->pauseButton);
+    p.tip = drawn(recorder, play->tipButton);
+    p.clean = drawn(recorder, play->cleanButton);
+    p.time = drawn(recorder, play->timeLabel->atlas());
+    p.level = drawn(recorder, play->levelLabel->atlas()).size;
+    p.hero = drawn(recorder, _char).size;
+    // The goods pulse between 0.8 and 1 of their size: the largest over a beat.
+    for (int i = 0; i < 75; ++i) {
+        frames(1);
+        const eng::Size s = drawn(recorder, collectSprite[1]).size;
+        p.goodsLargest = eng::Size(std::max(p.goodsLargest.width, s.width), std::max(p.goodsLargest.height, s.height));
+    }
+    return p;
+}
+}  // namespace
+
+// A window moved to a screen of another scale factor (a browser zoomed, a
+// window dragged to a denser monitor): every picture of the play keeps its
+// size on the screen, as in a play opened there, and so do the pulses.
+TEST_F(PlayFixture, APlayOnAWindowMovedToAnotherScaleFactorShowsItsPicturesAsAFreshPlayWould) {
+    struct Case {
+        float from;
+        eng::Size window;
+        float to;
+    };
+    for (const Case c : {Case{1, {844, 390}, 2}, Case{2, {1200, 540}, 1}, Case{1, {960, 640}, 2}}) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.window.width << "x" << c.window.height << "x" << c.to);
+        auto step = [this](int n) { frames(n); };
+        eng::Director::instance().reset();
+        scaleFactor = c.to;
+        openRunning(1, 1, c.window);
+        const Pictures fresh = picturesOf(play, recorder, step);
+
+        eng::Director::instance().reset();
+        scaleFactor = c.from;
+        openRunning(1, 1);
+        frames(20);  // the goods in the middle of a pulse
+        eng::Director::instance().resize(c.window, c.to);
+        const Pictures now = picturesOf(play, recorder, step);
+        expectNearRect(now.pause, fresh.pause, "pause button");
+        expectNearRect(now.tip, fresh.tip, "tip button");
+        expectNearRect(now.clean, fresh.clean, "clean button");
+        expectNearRect(now.time, fresh.time, "time read-out");
+        EXPECT_NEAR(now.level.width, fresh.level.width, 1) << "level read-out";
+        EXPECT_NEAR(now.hero.width, fresh.hero.width, 1) << "hero";
+        EXPECT_NEAR(now.hero.height, fresh.hero.height, 1) << "hero";
+        EXPECT_NEAR(now.goodsLargest.width, fresh.goodsLargest.width, 1) << "goods at the top of their pulse";
+        // A read-out that takes a new text keeps its size too.
+        seconds(1);
+        expectNearRect(drawn(recorder, play->timeLabel->atlas()), fresh.time, "time read-out a second later");
+    }
 }

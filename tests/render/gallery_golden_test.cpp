@@ -353,3 +353,59 @@ TEST_F(GalleryInProcess, SpritesOfOneSheetBatchIntoOneDrawCall) {
 
 }  // namespace
 }  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+// The gallery on a window that changes size or scale factor draws what a
+// gallery opened on the new window draws (all but the walking hero, which
+// starts its walk over).
+TEST(GalleryResize, AResizedGalleryIsLaidOutAsOneOpenedOnTheNewWindow) {
+    struct Case {
+        Size window;
+        float factor;
+    };
+    auto drawn = [](const RecordingRenderer& r) {
+        std::vector<std::pair<std::string, Rect>> out;
+        for (const RecordedQuad& q : r.quads()) {
+            if (q.quad.frameName.rfind("CH", 0) == 0) continue;  // the hero
+            out.emplace_back(q.textureName + "|" + q.quad.frameName, q.bounds());
+        }
+        return out;
+    };
+    for (const Case c : {Case{{1920, 1080}, 1}, Case{{1266, 585}, 2}, Case{{844, 390}, 3}, Case{{1024, 768}, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.window.width << "x" << c.window.height << "x" << c.factor);
+        files::setContentRoot(kFixtures + "/content");
+        auto run = [&](Size start, float factor, bool resize) {
+            HeadlessConfig hc;
+            hc.windowPoints = start;
+            hc.contentScaleFactor = factor;
+            HeadlessPlatform platform(hc);
+            pelvar::GalleryApp app;
+            EXPECT_TRUE(platform.launch(app));
+            platform.stepFrames(3);
+            if (resize) platform.resize(c.window);
+            platform.stepFrames(1);
+            auto out = drawn(platform.recorder());
+            Director::instance().reset();
+            SpriteFrameCache::instance().removeAll();
+            TextureCache::instance().removeAllTextures();
+            return out;
+        };
+        const auto want = run(c.window, c.factor, false);
+        // The platform keeps its factor on a resize: a change of factor is
+        // the director's own resize.
+        auto got = run({960, 640}, c.factor, true);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].first, want[i].first) << "quad " << i;
+            EXPECT_NEAR(got[i].second.minX(), want[i].second.minX(), 0.5f) << got[i].first;
+            EXPECT_NEAR(got[i].second.minY(), want[i].second.minY(), 0.5f) << got[i].first;
+            EXPECT_NEAR(got[i].second.maxX(), want[i].second.maxX(), 0.5f) << got[i].first;
+            EXPECT_NEAR(got[i].second.maxY(), want[i].second.maxY(), 0.5f) << got[i].first;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace eng::test

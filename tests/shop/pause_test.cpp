@@ -10,10 +10,12 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/files.h"
+#include "engine/storage/settings_store.h"
 #include "game/overlays/game_complete_layer.h"
 #include "game/overlays/pause_layer.h"
 #include "game/play/map_layer.h"
 #include "game/play/rules/grid.h"
+#include "game/progress/records.h"
 #include "game/progress/settings.h"
 #include "game/progress/tables/hint_tables.h"
 #include "game/selection/mode_select_layer.h"
@@ -224,6 +226,90 @@ TEST_F(PauseTest, ContinueResumesOrSettlesAWinMadeWhileHeld) {
     EXPECT_EQ(gameState, GameStateWon);
     EXPECT_NE(play->getChildByTag(GameCompleteLayer::kTag), nullptr);
     EXPECT_TRUE(logs.contains("changeToCompleteLayer......."));
+}
+
+// What a settlement leaves in the store: the four chapter records, the
+// coins and the item counts.
+struct StoredProgress {
+    std::string records[4];
+    int coins = 0;
+    std::vector<int> counts;
+    bool operator==(const StoredProgress& o) const {
+        for (int b = 0; b < 4; ++b)
+            if (records[b] != o.records[b]) return false;
+        return coins == o.coins && counts == o.counts;
+    }
+};
+
+void PrintTo(const StoredProgress& p, std::ostream* os) {
+    for (const std::string& r : p.records) *os << "\"" << r.substr(0, 18) << "...\" ";
+    *os << p.coins << " coins, counts";
+    for (int c : p.counts) *os << " " << c;
+}
+
+StoredProgress storedProgress() {
+    StoredProgress p;
+    for (int b = 0; b < 4; ++b) p.records[b] = eng::SettingsStore::shared()->getString(GetBigLevelKeyStr(b + 1), "");
+    p.coins = DB_GetCoins();
+    p.counts = storedCounts();
+    return p;
+}
+
+// The hero reaches the exit of stage 1-2, with two collectibles taken, while
+// the overlay is open: the win waits for the overlay's Continue.  Restart
+// and Quit leave the play instead; the win is recorded first, exactly as
+// its settlement records it, and no result board opens.
+TEST_F(PauseTest, AWinUnderTheOverlayIsRecordedAsItsSettlementWouldWhenThePlayerRestartsOrQuits) {
+    auto winUnderTheOverlay = [&]() -> PauseLayer* {
+        PauseLayer* pause = openPaused(500, {1, 2, 3, 4});
+        if (!pause) return nullptr;
+        boundingLock = 4;
+        play->GameWinToDo();
+        EXPECT_EQ(gameState, GameStateWon);
+        return pause;
+    };
+    PauseLayer* pause = winUnderTheOverlay();
+    ASSERT_NE(pause, nullptr);
+    const StoredProgress before = storedProgress();
+    tapNode(pause->continueButton());
+    seconds(3);
+    ASSERT_NE(play->getChildByTag(GameCompleteLayer::kTag), nullptr);
+    const StoredProgress settled = storedProgress();
+    ASSERT_GT(addCoins, 0);
+    ASSERT_EQ(settled.coins, before.coins + addCoins) << "Continue settles the win once";
+    int unlocked = 0, stars = 0, hearts = 0;
+    DB_Get_SmallLevel_Config_ByLevel(1, 2, unlocked, stars, hearts);
+    ASSERT_GT(stars, 0);
+    EXPECT_EQ(hearts, 2);
+    DB_Get_SmallLevel_Config_ByLevel(1, 3, unlocked, stars, hearts);
+    ASSERT_EQ(unlocked, 1) << "the next stage opens";
+
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "quit" : "restart");
+        TearDown();
+        SetUp();
+        pause = winUnderTheOverlay();
+        ASSERT_NE(pause, nullptr);
+        ASSERT_EQ(storedProgress(), before);
+        logs.clear();
+        tapNode(quit ? pause->quitButton() : pause->restartButton());
+        frames(2);
+        EXPECT_EQ(storedProgress(), settled) << "the same record, unlock and coins as the settlement";
+        EXPECT_TRUE(logs.contains("game win recorded on leaving the play"));
+        EXPECT_FALSE(logs.contains("changeToCompleteLayer.......")) << "no result board";
+        if (quit) {
+            EXPECT_NE(screen<ModeSelectLayer>(), nullptr);
+            EXPECT_EQ(screen<MapLayer>(), nullptr);
+        } else {
+            MapLayer* fresh = screen<MapLayer>();
+            ASSERT_NE(fresh, nullptr);
+            EXPECT_NE(fresh, play);
+            EXPECT_EQ(currentLevel, 2) << "the same stage again";
+            EXPECT_EQ(fresh->getChildByTag(GameCompleteLayer::kTag), nullptr);
+            seconds(3);
+            EXPECT_EQ(storedProgress(), settled) << "recorded once";
+        }
+    }
 }
 
 TEST_F(PauseTest, ButtonsAreSilentWithSoundEffectsOff) {
