@@ -255,7 +255,9 @@ TEST(Soak, TenThousandFramesOfPlayPauseShopAndBackHoldMemoryAndObjects) {
             // on, every cycle must end where the one before did.
             const std::size_t live = run.liveAfterPlay;
             if (cycles == 2) baseline = live;
-            if (cycles > 2) EXPECT_EQ(live, baseline) << "objects left behind after cycle " << cycles;
+            if (cycles > 2) {
+                EXPECT_EQ(live, baseline) << "objects left behind after cycle " << cycles;
+            }
             if (rss1000 == 0 && platform.frameIndex() >= 1000) rss1000 = rssBytes();
         }
         ModeSelectLayer* chapters = run.screen<ModeSelectLayer>();

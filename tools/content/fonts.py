@@ -15,14 +15,16 @@ import inventory
 import pack
 
 
-def label_atlas(chars, cell_w, cell_h, fill, outline, scale=1):
+def label_atlas(chars, cell_w, cell_h, fill, outline, scale=1, drawn=None):
     """One row of fixed cells, one character each, in the order of `chars`.
 
-    Cell sizes are in points; the picture has `scale` pixels per point."""
+    Cell sizes are in points; the picture has `scale` pixels per point.
+    `drawn` maps a character to the sign its cell shows instead."""
     ss = 4 * scale
     stroke = max(1, cell_h // 12)
     tex = Image.new("RGBA", (cell_w * scale * len(chars), cell_h * scale), (0, 0, 0, 0))
     for i, ch in enumerate(chars):
+        ch = (drawn or {}).get(ch, ch)
         size = cell_h * 0.92 if ch != "元" else cell_h * 0.72
         size = art.fit_size(ch, int(size), cell_w - 2 * stroke - 1, stroke)
         cell = Image.new("RGBA", (cell_w * ss, cell_h * ss), (0, 0, 0, 0))
@@ -34,7 +36,7 @@ def label_atlas(chars, cell_w, cell_h, fill, outline, scale=1):
 
 
 def write_label_atlas(root, path, chars, cell_w, cell_h, fill, outline, scale=1):
-    tex = label_atlas(chars, cell_w, cell_h, fill, outline, scale)
+    tex = label_atlas(chars, cell_w, cell_h, fill, outline, scale, inventory.ATLAS_DRAWN.get(path))
     path = inventory.scaled_name(path, scale)
     png_name = os.path.basename(path)[:-len(".plist")] + ".png"
     pack.write_png(os.path.join(root, os.path.dirname(path), png_name), tex, quantise=scale > 1)

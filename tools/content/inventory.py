@@ -423,6 +423,13 @@ ATLAS_FONTS = {
     "fonts/UI_store_item_yellow_num.plist": (18, 24, (255, 210, 60), (120, 60, 20)),
     "fonts/UI_store_coin_white_num.plist": (24, 32, (255, 255, 255), (150, 90, 40)),
 }
+# Cells that draw another sign than the character they stand for.  The
+# result board writes the coins a play earned as ":%d"; in its font the ':'
+# cell is a plus, so the player reads "+155" before the coin, not a stray
+# colon.
+ATLAS_DRAWN = {
+    "fonts/UI_game_complete_money_score.plist": {":": "+"},
+}
 
 # Bitmap fonts: (pixel size, colour).  Dark text: every board they sit on
 # is light.
