@@ -5,10 +5,13 @@
 //
 // Host hook: a page that embeds pelvar may set, before loader.js runs,
 //   window.pelvarHost = {
-//     share(pack, page) { ... page.payResult(pack) once coin pack 0..2 is paid },
+//     share(pack, payment) { ... payment.paid() once coin pack 0..2 is paid,
+//                            payment.cancelled() or payment.failed(why) if not },
 //     moreGame(page) { ... open the more-games page ... },
 //   };
-// Without it the game logs the call and goes on, as on the desktop.
+// Without it the game logs the call and goes on, as on the desktop.  Each
+// share() is one purchase: it credits at most once, and only when its
+// payment says paid (web/README.md, "The host hook").
 "use strict";
 var PelvarWeb = (function () {
   const W = {};
@@ -172,14 +175,81 @@ var PelvarWeb = (function () {
     return Module && Module._pelvar_web_probe ? JSON.parse(Module.UTF8ToString(Module._pelvar_web_probe())) : null;
   };
   W.audioState = () => (audio.ctx ? audio.ctx.state : "none");
-  W.payResult = function (pack) { push(PAGE, 1, pack | 0); };
+  // ---- payments: one request per buy button pressed ------------------------
+  // The game asks for coin pack `pack` through share(); the page's hook gets
+  // a payment object of its own for that request and settles it once: paid
+  // credits the pack's coins (once, whatever the hook calls afterwards),
+  // cancelled or failed credits nothing.  A result no request asked for, a
+  // second result for the same request and a hook that throws credit
+  // nothing either, each with a line in the console.
+  const payments = { next: 1, open: new Map() };
+  const PAY_RESULT = 1;  // page message code: a paid coin pack (web/main.cpp)
+  function askPayment(hook, pack) {
+    const id = payments.next++;
+    let settled = false;
+    const settle = (paid, why) => {
+      if (settled) {
+        console.warn("pelvar: payment " + id + " for coin pack " + pack + " was settled already; " +
+                     (paid ? "this result credits nothing" : "ignored"));
+        return false;
+      }
+      settled = true;
+      payments.open.delete(id);
+      if (paid) {
+        console.log("[web] payment " + id + " for coin pack " + pack + " paid");
+        push(PAGE, PAY_RESULT, pack);
+        // The credit is written at once, even in a hidden tab that the
+        // browser may close before its next timer.
+        if (document.hidden && frameWaiter) frameWaiter();
+      } else {
+        console.log("[web] payment " + id + " for coin pack " + pack + " not paid (" + why + "): nothing credited");
+      }
+      return true;
+    };
+    const payment = {
+      pack, id,
+      paid: () => settle(true),
+      cancelled: () => settle(false, "cancelled"),
+      failed: (why) => settle(false, "failed" + (why ? ": " + why : "")),
+      // The older form: payResult(pack) for the pack this request is for.
+      payResult: (p) => {
+        if (Number(p) !== pack) {
+          console.warn("pelvar: payment " + id + " is for coin pack " + pack + ", not " + p + ": nothing credited");
+          return false;
+        }
+        return settle(true);
+      },
+    };
+    payments.open.set(id, payment);
+    try {
+      const answer = hook.share(pack, payment);
+      // A hook that answers with a promise: its rejection is a failed payment.
+      if (answer && typeof answer.then === "function")
+        answer.then(null, (e) => settle(false, "failed: " + e));
+    } catch (e) {
+      console.error("pelvar: the page's host hook share failed: " + e);
+      if (!settled) settle(false, "failed: the hook threw");
+    }
+  }
+  // The older form, for a page that reports on PelvarWeb itself: settles the
+  // oldest open request for that pack; with none open it credits nothing.
+  W.payResult = function (pack) {
+    for (const payment of payments.open.values())
+      if (payment.pack === Number(pack)) return payment.paid();
+    console.warn("pelvar: a payment result for coin pack " + pack + " that no purchase asked for: nothing credited");
+    return false;
+  };
+  W.openPayments = () => Array.from(payments.open.values(), (p) => ({ id: p.id, pack: p.pack }));
 
   W.hostCall = function (name, argument) {
     const h = window.pelvarHost;
     if (!h || typeof h[name] !== "function") return false;
+    if (name === "share") {
+      askPayment(h, argument | 0);
+      return true;
+    }
     try {
-      if (name === "share") h.share(argument, W);
-      else h[name](W);
+      h[name](W);
     } catch (e) {
       console.error("pelvar: the page's host hook " + name + " failed: " + e);
     }
