@@ -45,8 +45,21 @@ var PelvarWeb = (function () {
   // ---- the canvas: the whole window, at the device's pixel ratio ----------
   let last = { w: 0, h: 0, ratio: 0 };
   W.layout = function () {
-    const w = Math.max(1, Math.floor(window.innerWidth)), h = Math.max(1, Math.floor(window.innerHeight));
+    let w = Math.max(1, Math.floor(window.innerWidth)), h = Math.max(1, Math.floor(window.innerHeight));
     const ratio = window.devicePixelRatio || 1;
+    // The game is laid out for landscape: a phone held upright is asked to
+    // turn, and the game waits under the notice as it does in a hidden tab.
+    // The canvas keeps its landscape size meanwhile, so turning back finds
+    // every screen as it was, not laid out twice; a phone that starts
+    // upright lays the game out for the landscape it will be turned to.
+    const upright = h > w && !!window.matchMedia && window.matchMedia("(pointer: coarse)").matches;
+    turn.hidden = !upright;
+    turn.style.pointerEvents = upright ? "auto" : "none";
+    setAway();
+    if (upright) {
+      if (last.w > 0) return last;
+      [w, h] = [h, w];
+    }
     const pw = Math.round(w * ratio), ph = Math.round(h * ratio);
     if (pw !== last.w || ph !== last.h || ratio !== last.ratio) {
       canvas.width = pw;
@@ -54,10 +67,6 @@ var PelvarWeb = (function () {
       canvas.style.width = w + "px";
       canvas.style.height = h + "px";
       last = { w: pw, h: ph, ratio: ratio, cssW: w, cssH: h };
-      // The game is laid out for landscape: a phone held upright is asked to turn.
-      const upright = h > w && window.matchMedia && window.matchMedia("(pointer: coarse)").matches;
-      turn.hidden = !upright;
-      turn.style.pointerEvents = upright ? "auto" : "none";
     }
     return last;
   };
@@ -145,20 +154,48 @@ var PelvarWeb = (function () {
     history.pushState({ pelvar: 1 }, "");
   });
 
-  let frameWaiter = null;
-  document.addEventListener("visibilitychange", () => {
-    if (document.hidden) {
+  // Away: the tab hidden, or a phone held upright under the notice.  The
+  // game hears one background event as it goes away (it stops its clock
+  // and its sound, and a finger on the glass is let go) and one foreground
+  // event when it is back, so it takes no input meanwhile and goes on from
+  // where it stood.
+  let away = false, frameWaiter = null;
+  function wake() { if (frameWaiter) frameWaiter(); }
+  function setAway() {
+    const now = document.hidden || !turn.hidden;
+    if (now === away) return;
+    away = now;
+    if (away) {
       mouseDown = false;
       touchId = null;
       push(HIDDEN, 0, 0);
-      if (audio.ctx) audio.ctx.suspend();
     } else {
       push(SHOWN, 0, 0);
-      if (audio.ctx && audio.unlocked) audio.ctx.resume();
     }
-    // A hidden page gets no animation frames: wake the loop so it hears this.
-    if (frameWaiter) frameWaiter();
+    // A hidden page gets no animation frames: wake the loop so that it hears
+    // this now, before a browser that may close the tab unasked gets to.
+    wake();
+  }
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden) {
+      if (audio.ctx) audio.ctx.suspend();
+    } else if (audio.ctx && audio.unlocked) {
+      audio.ctx.resume();
+    }
+    setAway();
   });
+  // Turned round: the notice comes or goes at once, not at the next frame.
+  window.addEventListener("resize", () => W.layout());
+  // A page being put away or closed is a hidden one too (some browsers send
+  // no visibilitychange before it).
+  window.addEventListener("pagehide", () => {
+    if (!away) {
+      away = true;
+      push(HIDDEN, 0, 0);
+      wake();
+    }
+  });
+  window.addEventListener("pageshow", (e) => { if (e.persisted) setAway(); });
   // The game's frame loop awaits this: the next animation frame, or a tenth
   // of a second while the page is hidden (the host queue still drains).
   W.nextFrame = function () {
@@ -175,6 +212,7 @@ var PelvarWeb = (function () {
     return Module && Module._pelvar_web_probe ? JSON.parse(Module.UTF8ToString(Module._pelvar_web_probe())) : null;
   };
   W.audioState = () => (audio.ctx ? audio.ctx.state : "none");
+
   // ---- payments: one request per buy button pressed ------------------------
   // The game asks for coin pack `pack` through share(); the page's hook gets
   // a payment object of its own for that request and settles it once: paid
@@ -200,7 +238,7 @@ var PelvarWeb = (function () {
         push(PAGE, PAY_RESULT, pack);
         // The credit is written at once, even in a hidden tab that the
         // browser may close before its next timer.
-        if (document.hidden && frameWaiter) frameWaiter();
+        if (document.hidden) wake();
       } else {
         console.log("[web] payment " + id + " for coin pack " + pack + " not paid (" + why + "): nothing credited");
       }
