@@ -44,6 +44,15 @@ var PelvarWeb = (function () {
 
   // ---- the canvas: the whole window, at the device's pixel ratio ----------
   let last = { w: 0, h: 0, ratio: 0 };
+  // True while a phone is held upright: the notice shows and the game is away.
+  function showTurnNotice() {
+    const upright = window.innerHeight > window.innerWidth && !!window.matchMedia &&
+                    window.matchMedia("(pointer: coarse)").matches;
+    turn.hidden = !upright;
+    turn.style.pointerEvents = upright ? "auto" : "none";
+    setAway();
+    return upright;
+  }
   W.layout = function () {
     let w = Math.max(1, Math.floor(window.innerWidth)), h = Math.max(1, Math.floor(window.innerHeight));
     const ratio = window.devicePixelRatio || 1;
@@ -52,10 +61,7 @@ var PelvarWeb = (function () {
     // The canvas keeps its landscape size meanwhile, so turning back finds
     // every screen as it was, not laid out twice; a phone that starts
     // upright lays the game out for the landscape it will be turned to.
-    const upright = h > w && !!window.matchMedia && window.matchMedia("(pointer: coarse)").matches;
-    turn.hidden = !upright;
-    turn.style.pointerEvents = upright ? "auto" : "none";
-    setAway();
+    const upright = showTurnNotice();
     if (upright) {
       if (last.w > 0) return last;
       [w, h] = [h, w];
@@ -184,8 +190,9 @@ var PelvarWeb = (function () {
     }
     setAway();
   });
-  // Turned round: the notice comes or goes at once, not at the next frame.
-  window.addEventListener("resize", () => W.layout());
+  // Turned round: the notice comes or goes at once; the canvas follows at
+  // the game's next frame, as before.
+  window.addEventListener("resize", showTurnNotice);
   // A page being put away or closed is a hidden one too (some browsers send
   // no visibilitychange before it).
   window.addEventListener("pagehide", () => {
