@@ -5,10 +5,13 @@
 //
 // Host hook: a page that embeds pelvar may set, before loader.js runs,
 //   window.pelvarHost = {
-//     share(pack, page) { ... page.payResult(pack) once coin pack 0..2 is paid },
+//     share(pack, payment) { ... payment.paid() once coin pack 0..2 is paid,
+//                            payment.cancelled() or payment.failed(why) if not },
 //     moreGame(page) { ... open the more-games page ... },
 //   };
-// Without it the game logs the call and goes on, as on the desktop.
+// Without it the game logs the call and goes on, as on the desktop.  Each
+// share() is one purchase: it credits at most once, and only when its
+// payment says paid (web/README.md, "The host hook").
 "use strict";
 var PelvarWeb = (function () {
   const W = {};
@@ -41,9 +44,28 @@ var PelvarWeb = (function () {
 
   // ---- the canvas: the whole window, at the device's pixel ratio ----------
   let last = { w: 0, h: 0, ratio: 0 };
+  // True while a phone is held upright: the notice shows and the game is away.
+  function showTurnNotice() {
+    const upright = window.innerHeight > window.innerWidth && !!window.matchMedia &&
+                    window.matchMedia("(pointer: coarse)").matches;
+    turn.hidden = !upright;
+    turn.style.pointerEvents = upright ? "auto" : "none";
+    setAway();
+    return upright;
+  }
   W.layout = function () {
-    const w = Math.max(1, Math.floor(window.innerWidth)), h = Math.max(1, Math.floor(window.innerHeight));
+    let w = Math.max(1, Math.floor(window.innerWidth)), h = Math.max(1, Math.floor(window.innerHeight));
     const ratio = window.devicePixelRatio || 1;
+    // The game is laid out for landscape: a phone held upright is asked to
+    // turn, and the game waits under the notice as it does in a hidden tab.
+    // The canvas keeps its landscape size meanwhile, so turning back finds
+    // every screen as it was, not laid out twice; a phone that starts
+    // upright lays the game out for the landscape it will be turned to.
+    const upright = showTurnNotice();
+    if (upright) {
+      if (last.w > 0) return last;
+      [w, h] = [h, w];
+    }
     const pw = Math.round(w * ratio), ph = Math.round(h * ratio);
     if (pw !== last.w || ph !== last.h || ratio !== last.ratio) {
       canvas.width = pw;
@@ -51,10 +73,6 @@ var PelvarWeb = (function () {
       canvas.style.width = w + "px";
       canvas.style.height = h + "px";
       last = { w: pw, h: ph, ratio: ratio, cssW: w, cssH: h };
-      // The game is laid out for landscape: a phone held upright is asked to turn.
-      const upright = h > w && window.matchMedia && window.matchMedia("(pointer: coarse)").matches;
-      turn.hidden = !upright;
-      turn.style.pointerEvents = upright ? "auto" : "none";
     }
     return last;
   };
@@ -142,20 +160,49 @@ var PelvarWeb = (function () {
     history.pushState({ pelvar: 1 }, "");
   });
 
-  let frameWaiter = null;
-  document.addEventListener("visibilitychange", () => {
-    if (document.hidden) {
+  // Away: the tab hidden, or a phone held upright under the notice.  The
+  // game hears one background event as it goes away (it stops its clock
+  // and its sound, and a finger on the glass is let go) and one foreground
+  // event when it is back, so it takes no input meanwhile and goes on from
+  // where it stood.
+  let away = false, frameWaiter = null;
+  function wake() { if (frameWaiter) frameWaiter(); }
+  function setAway() {
+    const now = document.hidden || !turn.hidden;
+    if (now === away) return;
+    away = now;
+    if (away) {
       mouseDown = false;
       touchId = null;
       push(HIDDEN, 0, 0);
-      if (audio.ctx) audio.ctx.suspend();
     } else {
       push(SHOWN, 0, 0);
-      if (audio.ctx && audio.unlocked) audio.ctx.resume();
     }
-    // A hidden page gets no animation frames: wake the loop so it hears this.
-    if (frameWaiter) frameWaiter();
+    // A hidden page gets no animation frames: wake the loop so that it hears
+    // this now, before a browser that may close the tab unasked gets to.
+    wake();
+  }
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden) {
+      if (audio.ctx) audio.ctx.suspend();
+    } else if (audio.ctx && audio.unlocked) {
+      audio.ctx.resume();
+    }
+    setAway();
   });
+  // Turned round: the notice comes or goes at once; the canvas follows at
+  // the game's next frame, as before.
+  window.addEventListener("resize", showTurnNotice);
+  // A page being put away or closed is a hidden one too (some browsers send
+  // no visibilitychange before it).
+  window.addEventListener("pagehide", () => {
+    if (!away) {
+      away = true;
+      push(HIDDEN, 0, 0);
+      wake();
+    }
+  });
+  window.addEventListener("pageshow", (e) => { if (e.persisted) setAway(); });
   // The game's frame loop awaits this: the next animation frame, or a tenth
   // of a second while the page is hidden (the host queue still drains).
   W.nextFrame = function () {
@@ -172,14 +219,82 @@ var PelvarWeb = (function () {
     return Module && Module._pelvar_web_probe ? JSON.parse(Module.UTF8ToString(Module._pelvar_web_probe())) : null;
   };
   W.audioState = () => (audio.ctx ? audio.ctx.state : "none");
-  W.payResult = function (pack) { push(PAGE, 1, pack | 0); };
+
+  // ---- payments: one request per buy button pressed ------------------------
+  // The game asks for coin pack `pack` through share(); the page's hook gets
+  // a payment object of its own for that request and settles it once: paid
+  // credits the pack's coins (once, whatever the hook calls afterwards),
+  // cancelled or failed credits nothing.  A result no request asked for, a
+  // second result for the same request and a hook that throws credit
+  // nothing either, each with a line in the console.
+  const payments = { next: 1, open: new Map() };
+  const PAY_RESULT = 1;  // page message code: a paid coin pack (web/main.cpp)
+  function askPayment(hook, pack) {
+    const id = payments.next++;
+    let settled = false;
+    const settle = (paid, why) => {
+      if (settled) {
+        console.warn("pelvar: payment " + id + " for coin pack " + pack + " was settled already; " +
+                     (paid ? "this result credits nothing" : "ignored"));
+        return false;
+      }
+      settled = true;
+      payments.open.delete(id);
+      if (paid) {
+        console.log("[web] payment " + id + " for coin pack " + pack + " paid");
+        push(PAGE, PAY_RESULT, pack);
+        // The credit is written at once, even in a hidden tab that the
+        // browser may close before its next timer.
+        if (document.hidden) wake();
+      } else {
+        console.log("[web] payment " + id + " for coin pack " + pack + " not paid (" + why + "): nothing credited");
+      }
+      return true;
+    };
+    const payment = {
+      pack, id,
+      paid: () => settle(true),
+      cancelled: () => settle(false, "cancelled"),
+      failed: (why) => settle(false, "failed" + (why ? ": " + why : "")),
+      // The older form: payResult(pack) for the pack this request is for.
+      payResult: (p) => {
+        if (Number(p) !== pack) {
+          console.warn("pelvar: payment " + id + " is for coin pack " + pack + ", not " + p + ": nothing credited");
+          return false;
+        }
+        return settle(true);
+      },
+    };
+    payments.open.set(id, payment);
+    try {
+      const answer = hook.share(pack, payment);
+      // A hook that answers with a promise: its rejection is a failed payment.
+      if (answer && typeof answer.then === "function")
+        answer.then(null, (e) => settle(false, "failed: " + e));
+    } catch (e) {
+      console.error("pelvar: the page's host hook share failed: " + e);
+      if (!settled) settle(false, "failed: the hook threw");
+    }
+  }
+  // The older form, for a page that reports on PelvarWeb itself: settles the
+  // oldest open request for that pack; with none open it credits nothing.
+  W.payResult = function (pack) {
+    for (const payment of payments.open.values())
+      if (payment.pack === Number(pack)) return payment.paid();
+    console.warn("pelvar: a payment result for coin pack " + pack + " that no purchase asked for: nothing credited");
+    return false;
+  };
+  W.openPayments = () => Array.from(payments.open.values(), (p) => ({ id: p.id, pack: p.pack }));
 
   W.hostCall = function (name, argument) {
     const h = window.pelvarHost;
     if (!h || typeof h[name] !== "function") return false;
+    if (name === "share") {
+      askPayment(h, argument | 0);
+      return true;
+    }
     try {
-      if (name === "share") h.share(argument, W);
-      else h[name](W);
+      h[name](W);
     } catch (e) {
       console.error("pelvar: the page's host hook " + name + " failed: " + e);
     }

@@ -4,7 +4,7 @@
 // Content sits under /content in the page's in-memory file system; the page
 // fills it package by package (web/loader.js).  Settings live in the
 // browser's localStorage.  The host calls (a coin pack's payment, the
-// more-games page) go to the page's hook, PelvarWeb.host (see web/README.md).
+// more-games page) go to the page's hook, window.pelvarHost (see web/README.md).
 #include <emscripten.h>
 
 #include <cstdlib>

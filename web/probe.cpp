@@ -6,6 +6,8 @@
 // Points are window points, origin at the lower left, as the game sees them.
 #include <emscripten.h>
 
+#include <malloc.h>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -15,6 +17,7 @@
 #include "engine/ui/list_view.h"
 #include "engine/ui/menu.h"
 #include "game/overlays/game_complete_layer.h"
+#include "game/overlays/pause_layer.h"
 #include "game/play/character.h"
 #include "game/play/map_layer.h"
 #include "game/play/rules/walk.h"
@@ -22,6 +25,8 @@
 #include "game/progress/settings.h"
 #include "game/selection/mode_select_layer.h"
 #include "game/selection/small_level_select_scene.h"
+#include "game/shop/shop_layer.h"
+#include "game/shop/shop_pay_layer.h"
 #include "game/shell/layout.h"
 #include "game/shell/main_scene.h"
 #include "game/story/conversation_layer.h"
@@ -70,6 +75,14 @@ struct Json {
         key(k);
         s += b;
     }
+    void text(const char* k, const std::string& v) {
+        key(k);
+        s += '"';
+        for (char c : v)
+            if (c == '"' || c == '\\') s += '?';  // labels here hold digits
+            else if (static_cast<unsigned char>(c) >= 0x20) s += c;
+        s += '"';
+    }
     void flag(const char* k, bool v) {
         key(k);
         s += v ? "true" : "false";
@@ -104,8 +117,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pelvar_web_probe() {
     Json j;
     eng::Director& director = eng::Director::instance();
     j.point("window", eng::Vec2(director.winSize().width, director.winSize().height));
+    // Frames drawn so far: a test waits for the next one to see that the
+    // game has had its turn.
+    j.number("frames", double(director.frameCount()));
     // Progress as the game reads it from the store.
     j.number("coins", DB_GetCoins());
+    // The wasm heap: bytes the allocator hands out now, and the memory's
+    // size (which only grows).
+    const struct mallinfo heap = mallinfo();
+    j.number("heapInUse", heap.uordblks);
+    j.number("memory", double(__builtin_wasm_memory_size(0)) * 65536.0);
     j.key("chapter1");
     j.s += '"';
     for (int stage = 1; stage <= 9; ++stage) {
@@ -119,16 +140,39 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pelvar_web_probe() {
             j.centreOf("start", menu->getChildByTag(StartScene::kStartTag));
             j.centreOf("moreGames", menu->getChildByTag(StartScene::kMoreGamesTag));
             j.centreOf("settings", menu->getChildByTag(StartScene::kSettingsTag));
+            if (menu->isEnabled()) j.centreOf("shop", menu->getChildByTag(StartScene::kShopTag));
             eng::Node* sound = menu->getChildByTag(StartScene::kSoundTag);
             if (sound && sound->isVisible()) j.centreOf("sound", sound);
         }
+    }
+    // A shop: its tabs, its back button, the balance it shows and, in the
+    // coin shop, the buy buttons of the rows loaded so far.
+    if (ShopLayer* shop = find<ShopLayer>()) {
+        j.flag("itemShop", true);
+        if (shop->coinTab() && shop->coinTab()->isEnabled()) j.centreOf("coinTab", shop->coinTab());
+        j.centreOf("shopBack", shop->backButton());
+    }
+    if (ShopPayLayer* shop = find<ShopPayLayer>()) {
+        j.flag("coinShop", true);
+        if (shop->coinLabel()) j.text("shopCoins", shop->coinLabel()->getString());
+        if (shop->itemTab() && shop->itemTab()->isEnabled()) j.centreOf("itemTab", shop->itemTab());
+        j.centreOf("shopBack", shop->backButton());
+        const char* names[3] = {"buy0", "buy1", "buy2"};
+        for (int row = 0; row < 3; ++row) j.centreOf(names[row], shop->buyButton(row));
+    }
+    if (PauseLayer* pause = find<PauseLayer>()) {
+        j.centreOf("pauseContinue", pause->continueButton());
+        j.centreOf("pauseQuit", pause->quitButton());
     }
     if (ModeSelectLayer* chapters = find<ModeSelectLayer>()) {
         eng::Node* cell = chapters->listView() ? chapters->listView()->rowNode(0) : nullptr;
         eng::Node* menu = cell ? cell->getChildByTag(0) : nullptr;
         j.centreOf("enter1", menu ? menu->getChildByTag(ModeSelectLayer::kEnterTag) : nullptr);
     }
-    if (SmallLevelSelectScene* stages = find<SmallLevelSelectScene>()) j.centreOf("stage1", stages->getChildByTag(1));
+    if (SmallLevelSelectScene* stages = find<SmallLevelSelectScene>()) {
+        j.centreOf("stage1", stages->getChildByTag(1));
+        j.centreOf("stage2", stages->getChildByTag(2));
+    }
     if (ConversationLayer* talk = find<ConversationLayer>()) j.centreOf("skip", talk->skipButton());
     if (find<ModeDetailMessageLayer>()) j.flag("board", true);
     if (TipLayer* bubble = find<TipLayer>()) {
@@ -141,6 +185,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pelvar_web_probe() {
     }
     if (mapLayer && find<MapLayer>() == mapLayer && _char && mapLayer->gridLoaded()) {
         j.number("state", gameState);
+        if (!find<PauseLayer>()) j.centreOf("pause", mapLayer->pauseButton);
         j.flag("busy", _char->isBussy());
         j.flag("teaching", isTeaching);
         if (gameState == GameStateRunning && !_char->isBussy()) {

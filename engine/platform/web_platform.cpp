@@ -10,8 +10,9 @@
 // still downloading can be awaited the same way from deep inside a frame.
 // Keys: Escape and Backspace are the back key (as is the phone's back button
 // through the page's history).  When the game ends (the back key on the
-// title) the page says so and offers to play again.  A hidden tab is the background event, a
-// shown one the foreground event.
+// title) the page says so and offers to play again.  A hidden tab, or a phone held upright
+// under the page's notice, is the background event (the settings store is flushed then);
+// a shown one the foreground event.
 
 #include "engine/platform/web_platform.h"
 
@@ -26,6 +27,7 @@
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/scene/application.h"
 #include "engine/scene/director.h"
+#include "engine/storage/settings_store.h"
 
 // clang-format off
 EM_ASYNC_JS(void, pelvar_web_wait_frame, (), {
@@ -193,6 +195,9 @@ int WebPlatform::run(Application& app) {
                         fingerDown = false;
                     }
                     app.applicationDidEnterBackground();
+                    // A hidden tab may be closed or its process killed
+                    // without another word: whatever is set is written now.
+                    if (SettingsStore* store = SettingsStore::shared()) store->flush();
                     break;
                 case kShown:
                     if (visible) break;

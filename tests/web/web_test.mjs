@@ -3,7 +3,10 @@
 // and on a phone viewport (device pixel ratio 3) with touch events, it plays
 // from the title through chapter 1, stage 1 (its comic, the tutorial and a
 // won play) to the result screen, reloads and finds the progress kept, and
-// hides and shows the page.
+// hides and shows the page.  The phone then buys coin packs by touch through
+// the page's payment hook, is held upright under the notice and turned back,
+// plays a longer run whose memory must hold flat, and has its hidden tab
+// killed in the middle of a payment; a new tab finds everything kept.
 //
 //   node web_test.mjs SITE_DIR OUT_DIR [desktop|phone ...]
 //
@@ -29,8 +32,10 @@ const PROFILES = [
 ].filter((p) => only.length === 0 || only.includes(p.name));
 
 let failures = 0;
+const testStarted = Date.now();
 function check(ok, what) {
-  console.log((ok ? "ok   " : "FAIL ") + what);
+  const at = process.env.PELVAR_WEB_TEST_VERBOSE ? `[${((Date.now() - testStarted) / 1000).toFixed(1)} s] ` : "";
+  console.log((ok ? "ok   " : "FAIL ") + at + what);
   if (!ok) failures++;
   return ok;
 }
@@ -82,6 +87,13 @@ class Session {
     page.on("pageerror", (e) => this.logs.push("PAGE ERROR " + e.message));
   }
   sawLog(text) { return this.logs.some((l) => l.includes(text)); }
+  probe() { return this.page.evaluate(() => PelvarWeb.probe()); }
+  // Waits until the game has drawn `n` more frames: it has had its turn at
+  // whatever the page queued before.
+  async frames(n = 2) {
+    const f0 = (await this.probe()).frames;
+    return until(this.page, (p) => p.frames >= f0 + n, `${n} more frames`, 15000);
+  }
   async waitLog(text, ms = 20000) {
     const end = Date.now() + ms;
     while (Date.now() < end) {
@@ -281,9 +293,12 @@ async function runProfile(profile, url) {
     const comic = await s.shot("comic");
     check(comic.stats.colours > 200, `the comic drawn (${comic.stats.colours} colours)`);
     await s.tap(p3, p3.skip);
-    check(await s.waitLog("game State changed from 2 to 1", 15000) || await s.waitLog("game State changed"),
-          "the play started after the comic");
-    await until(page, (p) => p.board || p.hole || (p.state === 1 && p.next), "the play's first step", 30000);
+    // The comic gone, the countdown over: the tutorial's first board (or,
+    // without one, the running play's first junction).
+    const first = await until(page, (p) => !p.skip && (p.board || p.hole || (p.state === 1 && p.next)),
+                              "the play's first step", 30000).catch(() => null);
+    check(!!first, "the play started after the comic" + (first && first.board ? " with the tutorial's board" : ""));
+    if (!first) throw new Error("no play after the comic");
     await sleep(300);
     const play = await s.shot("play");
     check(gridDistance(play.stats, comic.stats) > 3, "the play screen drawn");
@@ -330,10 +345,11 @@ async function runProfile(profile, url) {
     await s.tap(after, after.moreGames);
     await sleep(300);
     check((await page.evaluate(() => hostCalls)).includes("more"), "more games reaches the page's hook");
-    await page.evaluate(() => PelvarWeb.payResult(0));
-    const paid = await until(page, (p) => p.coins > after.coins, "the paid coins", 5000).catch(() => null);
-    check(!!paid && s.sawLog("pay result for coin pack 0"),
-          `a paid coin pack from the page is credited (${after.coins} -> ${paid && paid.coins} coins)`);
+    // A payment result that no purchase asked for credits nothing.
+    const unasked = await page.evaluate(() => PelvarWeb.payResult(0));
+    const notPaid = await s.frames();
+    check(unasked === false && notPaid.coins === after.coins && s.sawLog("that no purchase asked for"),
+          `a payment result no purchase asked for credits nothing (${notPaid.coins} coins)`);
 
     // The sound switch of the title's settings banner.
     const sounding = async (want) => {
@@ -388,13 +404,257 @@ async function runProfile(profile, url) {
     check(await s.waitLog("[web] the game ended", 5000), "the back key on the title ends the game");
     const ended = await page.evaluate(() => document.getElementById("message").textContent);
     check(/Play again/.test(ended), `the page says: "${ended}"`);
-    const errors = s.logs.filter((l) => l.startsWith("PAGE ERROR") || l.startsWith("pelvar:"));
+    const errors = s.logs.filter((l) => (l.startsWith("PAGE ERROR") || l.startsWith("pelvar:")) &&
+                                        !l.includes("that no purchase asked for"));
     check(errors.length === 0, "no page errors" + (errors.length ? ": " + errors.join(" | ") : ""));
+    if (profile.input === "touch") await phoneShopTurnAndKill(s, url);
   } finally {
     await browser.close();
     fs.rmSync(userDataDir, { recursive: true, force: true });
   }
 }
+
+// Polls `fn` in the page until it answers something truthy; returns it.
+async function pageUntil(page, fn, what, ms = 10000) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    const v = await page.evaluate(fn).catch(() => null);
+    if (v) return v;
+    await sleep(50);
+  }
+  throw new Error("timed out waiting for " + what);
+}
+
+// The phone, by touch only: the coin shop reached and a pack bought through
+// the page's payment hook (paid, cancelled, failed, a hook that throws, a
+// result sent twice or unasked); the notice of a phone held upright, with
+// the game waiting under it; then a pack paid while the tab is hidden and
+// the tab's renderer killed without an unload, and a new tab that finds the
+// coins and the stages kept; then a longer run whose memory must hold flat.
+async function phoneShopTurnAndKill(s, url) {
+  const page = s.page;
+  console.log("-- phone: the coin shop by touch, the upright notice, a killed tab");
+  s.logs.length = 0;
+  await openGame(s, url);
+  // The page's payment hook: each request waits for the test's answer.
+  await page.evaluate(() => {
+    window.payRequests = [];
+    window.pelvarHost = { share: (pack, payment) => { payRequests.push(payment); }, moreGame: () => {} };
+  });
+  const requests = () => page.evaluate(() => payRequests.map((r) => r.pack));
+  const title = await until(page, (p) => p.shop, "the title's shop button");
+  const progress = title.chapter1;
+  await s.tap(title, title.shop);
+  const items = await until(page, (p) => p.itemShop && p.coinTab, "the item shop");
+  await s.tap(items, items.coinTab);
+  let shop = await until(page, (p) => p.coinShop && p.buy0 && p.buy1, "the coin shop's rows");
+  shop = await s.frames(10);
+  const coins0 = shop.coins;
+  const opened = await s.shot("coin-shop");
+  check(shop.shopCoins === String(coins0) && opened.stats.colours > 200,
+        `the coin shop drawn on the phone, showing the balance ${shop.shopCoins} (${opened.stats.colours} colours)`);
+
+  // Unpaid answers: cancelled, failed, a hook that throws.  Nothing is
+  // credited and the shop looks as it did.
+  const unpaid = [
+    { button: "buy1", pack: 1, answer: "cancel", log: "not paid (cancelled)" },
+    { button: "buy0", pack: 0, answer: "fail", log: "not paid (failed: card declined)" },
+    { button: "buy1", pack: 1, answer: "throw", log: "not paid (failed: the hook threw)" },
+  ];
+  for (const c of unpaid) {
+    await page.evaluate((answer) => {
+      window.payRequests = [];
+      window.pelvarHost.share = (pack, payment) => {
+        payRequests.push(payment);
+        if (answer === "cancel") payment.cancelled();
+        else if (answer === "fail") payment.failed("card declined");
+        else throw new Error("the provider's script is missing");
+      };
+    }, c.answer);
+    await s.tap(shop, shop[c.button]);
+    const asked = await pageUntil(page, () => payRequests.length > 0 && payRequests.map((r) => r.pack), "a request");
+    const logged = await s.waitLog(c.log, 5000);
+    const later = await s.frames(3);
+    check(asked.length === 1 && asked[0] === c.pack && logged && later.coins === coins0 &&
+          later.shopCoins === String(coins0) && later.coinShop,
+          `a ${c.answer} payment of pack ${c.pack} credits nothing and the shop stays open (${later.shopCoins})`);
+  }
+  const still = await s.shot("coin-shop-unpaid");
+  check(gridDistance(still.stats, opened.stats) < 1.5,
+        `after the unpaid answers the shop looks as before (distance ${gridDistance(still.stats, opened.stats).toFixed(2)})`);
+  check(await page.evaluate(() => PelvarWeb.openPayments().length) === 0, "no request is left open by them");
+
+  // Paid: pack 0 (3000 coins), credited once although the hook answers
+  // twice and a stray result for the same pack follows.
+  await page.evaluate(() => {
+    window.payRequests = [];
+    window.pelvarHost.share = (pack, payment) => { payRequests.push(payment); };
+  });
+  await s.tap(shop, shop.buy0);
+  await pageUntil(page, () => payRequests.length === 1, "the request for pack 0");
+  const answers = await page.evaluate(() => [payRequests[0].paid(), payRequests[0].paid(),
+                                              payRequests[0].payResult(0), PelvarWeb.payResult(0)]);
+  const paid = await until(page, (p) => p.coins !== coins0, "the paid coins", 10000);
+  const settled = await s.frames(5);
+  check(paid.coins === coins0 + 3000 && settled.coins === coins0 + 3000 && settled.shopCoins === String(coins0 + 3000) &&
+        answers.join() === "true,false,false,false",
+        `a paid pack 0 is credited once and shown in the shop (${coins0} -> ${settled.shopCoins}; answers ${answers})`);
+  const paidShot = await s.shot("coin-shop-paid");
+  check(gridDistance(paidShot.stats, opened.stats) < 3, "the shop still shows after the payment");
+
+  // Held upright: the notice, and the game waits under it.
+  const upright = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: false };
+  await page.setViewport(upright);
+  const notice = await pageUntil(page, () => !document.getElementById("turn").hidden &&
+                                        document.getElementById("turn").textContent, "the upright notice", 5000)
+    .catch(() => "");
+  check(/Turn your phone/.test(notice) && await s.waitLog("EnterBackground......", 5000),
+        `a phone held upright shows "${notice}" and the game goes to the background`);
+  const waiting = await s.probe();
+  const turned = await s.shot("portrait");
+  check(turned.stats.width === 390 * 3 && turned.stats.colours < 200 &&
+        Math.abs(turned.stats.top[0] - 0x1d) < 8 && Math.abs(turned.stats.top[2] - 0x3a) < 8,
+        `the notice covers the screen (${turned.stats.width}x${turned.stats.height}, ${turned.stats.colours} colours)`);
+  // Taps under the notice, where the shop's back button and a buy button lie.
+  const requestsBefore = (await requests()).length;
+  for (const at of [[60, 60], [195, 300], [380, 120]]) {
+    await page.touchscreen.touchStart(...at);
+    await sleep(60);
+    await page.touchscreen.touchEnd();
+  }
+  await sleep(300);  // nothing can be awaited: nothing is meant to happen
+  const under = await s.probe();
+  check(under.coinShop && (await requests()).length === requestsBefore && under.coins === coins0 + 3000 &&
+        under.window[0] === settled.window[0] && under.window[1] === settled.window[1],
+        `taps under the notice reach nothing; the game keeps its ${under.window} landscape window`);
+  check(under.frames === waiting.frames,
+        `the game stands still under the notice (${waiting.frames} -> ${under.frames} frames)`);
+  await page.setViewport(s.profile.viewport);
+  const gone = await pageUntil(page, () => document.getElementById("turn").hidden, "the notice gone", 5000).catch(() => false);
+  check(gone && await s.waitLog("EnterForeground......", 5000), "turned back to landscape the notice goes and the game is back");
+  const back = await s.frames(5);
+  const backShot = await s.shot("coin-shop-turned-back");
+  check(back.coinShop && back.shopCoins === String(coins0 + 3000) && gridDistance(backShot.stats, paidShot.stats) < 1.5,
+        `the game goes on where it was: the coin shop with ${back.shopCoins} coins ` +
+        `(distance ${gridDistance(backShot.stats, paidShot.stats).toFixed(2)})`);
+
+  // Pack 1 (6300 coins) is asked for and the shop left before the payment
+  // comes; the longer run follows meanwhile.
+  await s.tap(back, back.buy1);
+  await pageUntil(page, () => payRequests.length === 2, "the request for pack 1");
+  await s.tap(back, back.shopBack);
+  await until(page, (p) => p.start && !p.coinShop && !p.itemShop, "the title after the shop", 10000);
+  await memoryRun(s);
+
+  // The payment of pack 1 arrives while the tab is hidden; right then the
+  // browser freezes the hidden tab (no timer runs any more) and later kills
+  // its renderer: no unload, no frame in between.
+  const cdp = await page.createCDPSession();
+  const { windowId } = await cdp.send("Browser.getWindowForTarget");
+  await cdp.send("Browser.setWindowBounds", { windowId, bounds: { windowState: "minimized" } });
+  check(await s.waitLog("EnterBackground......", 5000), "the hidden tab is the background event");
+  await page.evaluate(() => payRequests[1].paid());
+  await cdp.send("Page.setWebLifecycleState", { state: "frozen" });
+  // The renderer dies under the command, which is never answered.
+  const crashed = new Promise((resolve) => { page.once("error", resolve); setTimeout(resolve, 10000); });
+  cdp.send("Page.crash").catch(() => {});
+  await crashed;
+  const newPage = await s.browser.newPage();
+  await newPage.setViewport(s.profile.viewport);
+  await page.close().catch(() => {});
+  const t = new Session(s.browser, newPage, s.profile);
+  await openGame(t, url);
+  const kept = await until(newPage, (p) => p.start, "the title in a new tab");
+  check(kept.coins === coins0 + 3000 + 6300 && kept.chapter1 === progress,
+        `a new tab after the killed one finds the coins (${kept.coins}, want ${coins0 + 9300}) and the stages (${kept.chapter1})`);
+  check(!t.sawLog("settings:"), "the store of the killed tab opens without a complaint");
+  const errors = t.logs.filter((l) => l.startsWith("PAGE ERROR") || l.startsWith("pelvar:"));
+  check(errors.length === 0, "no page errors in the new tab" + (errors.length ? ": " + errors.join(" | ") : ""));
+  await newPage.close();
+}
+
+// A longer run in one tab: stages 1-1 and 1-2 entered in turn, played for a
+// while, paused and resumed, paused and left for the chapters.  The wasm
+// heap in use, the wasm memory and the JS heap (after a collection) are
+// taken at the chapters after each round; once both stages have been
+// entered they must stay flat.  Figures for docs/PERFORMANCE.md are printed.
+const MEMORY_ROUNDS = 4, PLAY_FRAMES = 60;
+async function memoryRun(s) {
+  const page = s.page;
+  const cdp = await page.createCDPSession();
+  const measure = async (round) => {
+    await cdp.send("HeapProfiler.collectGarbage");
+    const { usedSize } = await cdp.send("Runtime.getHeapUsage");
+    const p = await s.probe();
+    return { round, js: usedSize, heap: p.heapInUse, memory: p.memory, frames: p.frames };
+  };
+  const started = Date.now();
+  let p = await until(page, (q) => q.start, "the title");
+  await s.tap(p, p.start);
+  await until(page, (q) => q.enter1 && !q.start, "the chapters", 30000);
+  const figures = [];
+  let played = 0;
+  for (let round = 0; round < MEMORY_ROUNDS; ++round) {
+    p = await s.frames(15);  // the list settles
+    await s.tap(p, p.enter1);
+    await until(page, (q) => q.stage1 && q.stage2, "the stages", 30000);
+    p = await s.frames(10);
+    await s.tap(p, round % 2 ? p.stage2 : p.stage1);
+    p = await until(page, (q) => q.skip, "the comic", 30000);
+    p = await s.frames(5);
+    await s.tap(p, p.skip);
+    // The play: the tutorial's boards and bubbles where there are any,
+    // taps on the way, then a pause, back, a pause and out.
+    let runningSince = null, paused = 0;
+    for (const end = Date.now() + 60000; ;) {
+      if (Date.now() > end) throw new Error(`round ${round}: the play did not get to its pause; last probe ${JSON.stringify(p)}`);
+      p = await s.probe();
+      if (p.enter1 && !p.stage1 && !p.pause) break;  // back at the chapters
+      if (p.pauseQuit) {
+        if (paused === 1) { await s.tap(p, p.pauseContinue); paused = 2; } else if (paused >= 3) await s.tap(p, p.pauseQuit);
+        await sleep(200);
+        continue;
+      }
+      if (p.board) { await s.tap(p, [p.window[0] * 0.5, p.window[1] * 0.45]); await sleep(300); continue; }
+      if (p.hole) { await s.tap(p, p.hole); await sleep(300); continue; }
+      if (p.state === 1 && runningSince === null) runningSince = p.frames;
+      const enough = runningSince !== null && p.frames - runningSince >= PLAY_FRAMES * (paused >= 2 ? 1.5 : 0.5);
+      if (p.state === 1 && p.pause && enough && (paused === 0 || paused === 2)) {
+        played += p.frames - runningSince;
+        await s.tap(p, p.pause);
+        paused = paused === 0 ? 1 : 3;
+        await until(page, (q) => q.pauseQuit, "the pause overlay", 10000);
+        continue;
+      }
+      if (p.state === 1 && !p.busy && p.next) { await s.tap(p, p.next); await sleep(250); continue; }
+      await sleep(100);
+    }
+    await until(page, (q) => q.enter1 && !q.start, "the chapters after the play", 30000);
+    figures.push(await measure(round));
+  }
+  const seconds = (Date.now() - started) / 1000;
+  const mib = (b) => (b / 1048576).toFixed(2);
+  for (const f of figures)
+    console.log(`     round ${f.round}: wasm heap in use ${mib(f.heap)} MiB, wasm memory ${mib(f.memory)} MiB, ` +
+                `JS heap ${mib(f.js)} MiB, ${f.frames} frames`);
+  console.log(`     ${MEMORY_ROUNDS} rounds, ${played} frames of play, ${figures.at(-1).frames} frames in all, ${seconds.toFixed(1)} s`);
+  // From the round after both stages were first entered to the last.
+  const base = figures[1], last = figures.at(-1);
+  check(last.heap - base.heap <= HEAP_SLACK, `the wasm heap in use holds flat over the rounds ` +
+        `(${mib(base.heap)} -> ${mib(last.heap)} MiB, at most ${mib(HEAP_SLACK)} MiB more)`);
+  check(last.memory <= base.memory, `the wasm memory does not grow (${mib(base.memory)} -> ${mib(last.memory)} MiB)`);
+  check(last.js - base.js <= JS_SLACK, `the JS heap holds flat (${mib(base.js)} -> ${mib(last.js)} MiB, ` +
+        `at most ${mib(JS_SLACK)} MiB more)`);
+}
+// The bounds.  Round to round the wasm heap in use comes back to the same
+// byte count within a few KiB (the allocator's own bookkeeping); one play
+// left behind is far more (its cell grid alone is 160 KB, then its sprites,
+// labels and actions), so 256 KiB over two rounds catches it.  V8 drifts by
+// 10-20 KiB a round after a full collection (inline caches, compiled code);
+// 256 KiB catches page-side objects kept per frame or per screen (over 500
+// bytes a frame over the two rounds' ~440 frames).  The wasm memory only
+// grows, and must not while the heap in use is flat.
+const HEAP_SLACK = 256 * 1024, JS_SLACK = 256 * 1024;
 
 // A browser without WebGL gets a message in words, not a blank page.
 async function noWebGL(url) {
