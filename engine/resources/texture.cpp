@@ -38,11 +38,23 @@ bool pngChunksFit(const std::vector<std::uint8_t>& b) {
     return true;  // what is left is stb's to judge
 }
 
-// Larger pictures than this are not content of a phone game; refusing them
-// keeps a corrupt header from asking for gigabytes.
-constexpr int kMaxSide = 16384;
-
 bool g_decodeOnFirstUse = false;
+
+// Larger pictures are not content of a phone game.  Checked on the header,
+// before any pixel is decoded: each side, and the whole, since 16384 x 16384
+// is still a gigabyte of RGBA for a header of a few bytes.
+bool sizeAllowed(int w, int h, std::string& error) {
+    const std::string size = std::to_string(w) + "x" + std::to_string(h) + " pixels";
+    if (w > Texture::kMaxSide || h > Texture::kMaxSide) {
+        error = size + " is larger than " + std::to_string(Texture::kMaxSide);
+        return false;
+    }
+    if (static_cast<long long>(w) * h > Texture::kMaxPixels) {
+        error = size + " is more than a picture may hold (4096x4096 in all)";
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -74,10 +86,7 @@ Texture* Texture::createFromFile(const std::string& path, std::string& error) {
         error = "not a PNG picture";
         return nullptr;
     }
-    if (w > kMaxSide || h > kMaxSide) {
-        error = std::to_string(w) + "x" + std::to_string(h) + " pixels is larger than " + std::to_string(kMaxSide);
-        return nullptr;
-    }
+    if (!sizeAllowed(w, h, error)) return nullptr;
     if (g_decodeOnFirstUse) {
         // A placeholder of the right size; decode() fills it on first use.
         Texture* t = createAutoreleased<Texture>();
@@ -161,7 +170,7 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
 }
 
 bool Texture::init(int w, int h, std::vector<std::uint8_t> rgba, std::string name) {
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide ||
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<long long>(w) * h > kMaxPixels ||
         rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
         log("texture %s: %dx%d pixels does not match %zu bytes of RGBA", name.c_str(), w, h, rgba.size());
         return false;

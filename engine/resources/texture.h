@@ -32,6 +32,12 @@ public:
 
     ~Texture() override;
 
+    // The largest picture decoded: each side, and the pixels in all.  The
+    // whole is 4096 x 4096 (64 MB of RGBA), twice the largest picture of the
+    // high-resolution set; a larger header is refused before decoding.
+    static constexpr int kMaxSide = 16384;
+    static constexpr long long kMaxPixels = 4096LL * 4096;
+
     int pixelsWide() const { return w_; }
     int pixelsHigh() const { return h_; }
     // Pixels of the picture per design pixel: 1 for the 1x set, 2 for a
