@@ -30,6 +30,7 @@ OffscreenSdlPlatform::~OffscreenSdlPlatform() {
     if (Director::instance().renderer() == renderer_.get()) Director::instance().setRenderer(nullptr);
     renderer_.reset();
     surface_.reset();
+    SdlGlSurface::endPreload();  // a run that never opened its surface
 }
 
 Size OffscreenSdlPlatform::windowSizeInPoints() const {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
@@ -37,7 +38,68 @@ void keepGlDriverLoaded() {
 #endif
 }
 
+void setGlAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+void setHints(bool offscreen) {
+    // Headless means offscreen, whatever SDL_VIDEODRIVER says.
+    if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    // Our own GL ES context through EGL, also under X11.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+}
+
+// What preloadOffscreen set up, until a surface takes it over.
+struct Preload {
+    std::thread worker;
+    bool video = false;      // SDL video initialised by the worker
+    bool glLibrary = false;  // and the GL library loaded
+    void wait() {
+        if (worker.joinable()) worker.join();
+    }
+    ~Preload() { wait(); }
+};
+Preload& preload() {
+    static Preload p;
+    return p;
+}
+
 }  // namespace
+
+// Only SDL's video and GL calls run on the worker, while the caller goes on
+// with work that touches no SDL; everything else waits for it in open().
+void SdlGlSurface::preloadOffscreen() {
+    Preload& p = preload();
+    if (p.worker.joinable() || p.video || SDL_WasInit(SDL_INIT_VIDEO)) return;
+    try {
+        p.worker = std::thread([&p] {
+            setHints(true);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+            p.video = true;
+            // The library is chosen for the attributes in force (GL ES).
+            setGlAttributes();
+            p.glLibrary = SDL_GL_LoadLibrary(nullptr) == 0;
+        });
+    } catch (...) {
+        // No thread: open() does it all, as without a preload.
+    }
+}
+
+void SdlGlSurface::endPreload() {
+    Preload& p = preload();
+    p.wait();
+    if (p.glLibrary) SDL_GL_UnloadLibrary();
+    if (p.video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    p.glLibrary = p.video = false;
+}
 
 std::unique_ptr<SdlGlSurface> SdlGlSurface::open(const SurfaceOptions& o, std::string* error) {
     auto fail = [error](const std::string& what) {
@@ -48,12 +110,18 @@ std::unique_ptr<SdlGlSurface> SdlGlSurface::open(const SurfaceOptions& o, std::s
         if (error) *error = "window size and scale factor must be positive";
         return nullptr;
     }
-    // Headless means offscreen, whatever SDL_VIDEODRIVER says.
-    if (o.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    // Our own GL ES context through EGL, also under X11.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    Preload& preloaded = preload();
+    preloaded.wait();
+    setHints(o.offscreen);
     std::unique_ptr<SdlGlSurface> s(new SdlGlSurface());
+    if (preloaded.video && o.offscreen) {
+        // What the preload set up is this surface's now.
+        s->ownsVideo_ = true;
+        s->ownsGlLibrary_ = preloaded.glLibrary;
+        preloaded.video = preloaded.glLibrary = false;
+    } else if (preloaded.video) {
+        endPreload();  // the offscreen driver is no use to a window on the desktop
+    }
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display to open a window on");
         s->ownsVideo_ = true;
@@ -70,14 +138,7 @@ std::unique_ptr<SdlGlSurface> SdlGlSurface::open(const SurfaceOptions& o, std::s
             return nullptr;
         }
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    setGlAttributes();
 
     const int pw = static_cast<int>(std::lround(o.widthPoints * o.scaleFactor));
     const int ph = static_cast<int>(std::lround(o.heightPoints * o.scaleFactor));
@@ -97,6 +158,7 @@ std::unique_ptr<SdlGlSurface> SdlGlSurface::open(const SurfaceOptions& o, std::s
 SdlGlSurface::~SdlGlSurface() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
+    if (ownsGlLibrary_) SDL_GL_UnloadLibrary();
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
