@@ -360,6 +360,9 @@ std::vector<GlRenderer::Upload> GlRenderer::collectUploads() {
     for (const Texture* t : toUpload_) {
         const Texture* page = t->page();
         if (!page) {
+            // Known too large (once the context tells): not decoded and
+            // premultiplied again each frame only to be left out.
+            if (program_ && tooLarge_.count(t->file()) != 0) continue;
             if (!isUploaded(t)) out.push_back(Upload{t, nullptr, {}, 0, 0, {}, false});
             continue;
         }
