@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
@@ -57,13 +56,16 @@ void setHints(bool offscreen) {
     SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
 }
 
-// What preloadOffscreen set up, until a surface takes it over.
+// What preloadOffscreen set up, until a surface takes it over.  An SDL
+// thread, not a std::thread: SDL keeps per-thread data (its error text)
+// that only its own threads free when they end.
 struct Preload {
-    std::thread worker;
+    SDL_Thread* worker = nullptr;
     bool video = false;      // SDL video initialised by the worker
     bool glLibrary = false;  // and the GL library loaded
     void wait() {
-        if (worker.joinable()) worker.join();
+        if (worker) SDL_WaitThread(worker, nullptr);
+        worker = nullptr;
     }
     ~Preload() { wait(); }
 };
@@ -72,25 +74,26 @@ Preload& preload() {
     return p;
 }
 
+int preloadOnWorker(void* data) {
+    Preload& p = *static_cast<Preload*>(data);
+    setHints(true);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
+    p.video = true;
+    // The library is chosen for the attributes in force (GL ES).
+    setGlAttributes();
+    p.glLibrary = SDL_GL_LoadLibrary(nullptr) == 0;
+    return 0;
+}
+
 }  // namespace
 
 // Only SDL's video and GL calls run on the worker, while the caller goes on
 // with work that touches no SDL; everything else waits for it in open().
 void SdlGlSurface::preloadOffscreen() {
     Preload& p = preload();
-    if (p.worker.joinable() || p.video || SDL_WasInit(SDL_INIT_VIDEO)) return;
-    try {
-        p.worker = std::thread([&p] {
-            setHints(true);
-            if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-            p.video = true;
-            // The library is chosen for the attributes in force (GL ES).
-            setGlAttributes();
-            p.glLibrary = SDL_GL_LoadLibrary(nullptr) == 0;
-        });
-    } catch (...) {
-        // No thread: open() does it all, as without a preload.
-    }
+    if (p.worker || p.video || SDL_WasInit(SDL_INIT_VIDEO)) return;
+    // No thread to be had: open() does it all, as without a preload.
+    p.worker = SDL_CreateThread(preloadOnWorker, "gl preload", &p);
 }
 
 void SdlGlSurface::endPreload() {
