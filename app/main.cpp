@@ -10,6 +10,9 @@
 // platform starts comes from makeApplication().
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <climits>
 #include <cstdio>
@@ -194,6 +197,14 @@ int runDesktop(const pelvar::AppOptions& o, eng::Application& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Pictures are megabytes of pixels each.  glibc raises its threshold for
+    // giving a block its own mapping each time such a block is freed, so
+    // later pictures came out of the heap and stayed there once freed (peak
+    // RSS 8 MB higher over a play).  A fixed threshold keeps every block of
+    // half a megabyte or more a mapping of its own, returned when freed.
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+#endif
     pelvar::AppOptions options;
     std::string error;
     if (!pelvar::parseOptions(argc, argv, options, error)) {
@@ -224,6 +235,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pelvar: %s\n", error.c_str());
         return 2;
     }
+    // The GL driver loads on a worker thread while the settings open and the
+    // app builds its first frame.
+    if (options.headless && !options.noDraw) eng::SdlGlSurface::preloadOffscreen();
     SettingsSetup settings;
     if (!settings.open(options))
         std::fprintf(stderr, "pelvar: no settings store could be opened; progress is not kept\n");

@@ -20,12 +20,17 @@
 
 namespace eng {
 
+namespace {
+const char* const kNoShader = "the GL ES 2 context cannot compile the renderer's shader";
+}  // namespace
+
 OffscreenSdlPlatform::OffscreenSdlPlatform(OffscreenConfig config) : config_(std::move(config)) {}
 
 OffscreenSdlPlatform::~OffscreenSdlPlatform() {
     if (Director::instance().renderer() == renderer_.get()) Director::instance().setRenderer(nullptr);
     renderer_.reset();
     surface_.reset();
+    SdlGlSurface::endPreload();  // a run that never opened its surface
 }
 
 Size OffscreenSdlPlatform::windowSizeInPoints() const {
@@ -34,7 +39,7 @@ Size OffscreenSdlPlatform::windowSizeInPoints() const {
 
 bool OffscreenSdlPlatform::open() { return openSized(config_.widthPoints, config_.heightPoints); }
 
-bool OffscreenSdlPlatform::openSized(int widthPoints, int heightPoints) {
+bool OffscreenSdlPlatform::openSurface(int widthPoints, int heightPoints) {
     if (surface_) return true;
     SurfaceOptions o;
     o.widthPoints = widthPoints;
@@ -44,10 +49,15 @@ bool OffscreenSdlPlatform::openSized(int widthPoints, int heightPoints) {
     o.resizable = false;
     o.vsync = false;
     surface_ = SdlGlSurface::open(o, &error_);
-    if (!surface_) return false;
+    return surface_ != nullptr;
+}
+
+bool OffscreenSdlPlatform::openSized(int widthPoints, int heightPoints) {
+    if (surface_) return true;
+    if (!openSurface(widthPoints, heightPoints)) return false;
     renderer_ = std::make_unique<GlRenderer>();
     if (!renderer_->init()) {
-        error_ = "the GL ES 2 context cannot compile the renderer's shader";
+        error_ = kNoShader;
         renderer_.reset();
         surface_.reset();
         return false;
@@ -56,7 +66,7 @@ bool OffscreenSdlPlatform::openSized(int widthPoints, int heightPoints) {
 }
 
 bool OffscreenSdlPlatform::readFrame(int& width, int& height, std::vector<std::uint8_t>& rgba) const {
-    return renderer_ && renderer_->readPixels(width, height, rgba);
+    return renderer_ && renderer_->ready() && renderer_->readPixels(width, height, rgba);
 }
 
 bool OffscreenSdlPlatform::saveScreenshot(const std::string& path) {
@@ -95,7 +105,14 @@ int OffscreenSdlPlatform::run(Application& app) {
                 surfaceH = std::max(surfaceH, static_cast<int>(std::ceil(c.point.y)));
             }
     }
-    if (!openSized(surfaceW, surfaceH)) return kExitNoPlatform;
+    if (!surface_) {
+        // The app launches and builds its first frame before there is a GL
+        // context: that frame's pictures decode on worker threads while SDL,
+        // EGL and the driver set the context up, which were a third and a
+        // quarter of the time to the first frame, one after the other.
+        renderer_ = std::make_unique<GlRenderer>();
+        renderer_->openContextAtFirstFrame([this, surfaceW, surfaceH] { return openSurface(surfaceW, surfaceH); });
+    }
 
     HeadlessConfig hc;
     hc.windowPoints = windowSizeInPoints();
@@ -110,6 +127,12 @@ int OffscreenSdlPlatform::run(Application& app) {
             if (frame == framesRun_ && !saveScreenshot(path)) shotsOk = false;
     });
     if (!headless.launch(app)) return kExitAppFailed;
+    // Frame 0 opened the context (or an app that drew nothing yet leaves it
+    // to now).
+    if (!renderer_->openPendingContext()) {
+        if (surface_) error_ = kNoShader;
+        return kExitNoPlatform;
+    }
     if (config_.driver) {
         config_.driver(headless);
     } else if (!script.empty()) {

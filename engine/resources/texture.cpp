@@ -38,11 +38,23 @@ bool pngChunksFit(const std::vector<std::uint8_t>& b) {
     return true;  // what is left is stb's to judge
 }
 
-// Larger pictures than this are not content of a phone game; refusing them
-// keeps a corrupt header from asking for gigabytes.
-constexpr int kMaxSide = 16384;
-
 bool g_decodeOnFirstUse = false;
+
+// Larger pictures are not content of a phone game.  Checked on the header,
+// before any pixel is decoded: each side, and the whole, since 16384 x 16384
+// is still a gigabyte of RGBA for a header of a few bytes.
+bool sizeAllowed(int w, int h, std::string& error) {
+    const std::string size = std::to_string(w) + "x" + std::to_string(h) + " pixels";
+    if (w > Texture::kMaxSide || h > Texture::kMaxSide) {
+        error = size + " is larger than " + std::to_string(Texture::kMaxSide);
+        return false;
+    }
+    if (static_cast<long long>(w) * h > Texture::kMaxPixels) {
+        error = size + " is more than a picture may hold (4096x4096 in all)";
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -74,10 +86,7 @@ Texture* Texture::createFromFile(const std::string& path, std::string& error) {
         error = "not a PNG picture";
         return nullptr;
     }
-    if (w > kMaxSide || h > kMaxSide) {
-        error = std::to_string(w) + "x" + std::to_string(h) + " pixels is larger than " + std::to_string(kMaxSide);
-        return nullptr;
-    }
+    if (!sizeAllowed(w, h, error)) return nullptr;
     if (g_decodeOnFirstUse) {
         // A placeholder of the right size; decode() fills it on first use.
         Texture* t = createAutoreleased<Texture>();
@@ -118,15 +127,17 @@ void Texture::setDecodeOnFirstUse(bool on) { g_decodeOnFirstUse = on; }
 
 bool Texture::init() { return true; }
 
-bool Texture::decode() const {
+bool Texture::decode(std::string* failure) const {
     std::vector<std::uint8_t> bytes;
     bytes.swap(encoded_);
     int w = 0, h = 0, comp = 0;
     stbi_uc* px = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 4);
     if (!px || w != w_ || h != h_) {
         const char* why = px ? "the size changed" : stbi_failure_reason();
-        log("texture %s: cannot decode the picture (%s); it draws nothing", name_.c_str(), why ? why : "unknown");
         if (px) stbi_image_free(px);
+        const std::string reason = why ? why : "unknown";
+        if (failure) *failure = reason;
+        else reportDecodeFailure(reason);
         return false;
     }
     rgba_.assign(px, px + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
@@ -134,34 +145,30 @@ bool Texture::decode() const {
     return true;
 }
 
+bool Texture::decodeQuietly(std::string& failure) const {
+    failure.clear();
+    return encoded_.empty() || decode(&failure);
+}
+
+void Texture::reportDecodeFailure(const std::string& failure) const {
+    log("texture %s: cannot decode the picture (%s); it draws nothing", name_.c_str(), failure.c_str());
+}
+
 const std::vector<std::uint8_t>& Texture::ownPixels() const {
-    if (!encoded_.empty()) decode();
+    if (!encoded_.empty()) decode(nullptr);
     return rgba_;
 }
 
 const std::vector<std::uint8_t>& Texture::pixels() const {
     if (page_state_) {
-        copyPendingIntoPage();
-        return rgba_;
-    }
-    if (page_ && inPage_) {
-        // The page holds the only copy: hand out one cut from it (for tests
-        // and tools; drawing and hit tests read the page itself).
-        if (rgba_.empty()) {
-            const auto& page = page_->pixels();
-            const std::size_t row = static_cast<std::size_t>(w_) * 4, pageRow = static_cast<std::size_t>(page_->w_) * 4;
-            rgba_.resize(row * static_cast<std::size_t>(h_));
-            for (int y = 0; y < h_; ++y)
-                std::copy_n(&page[static_cast<std::size_t>(pageY_ + y) * pageRow + static_cast<std::size_t>(pageX_) * 4],
-                            row, &rgba_[static_cast<std::size_t>(y) * row]);
-        }
+        composePage();
         return rgba_;
     }
     return ownPixels();
 }
 
 bool Texture::init(int w, int h, std::vector<std::uint8_t> rgba, std::string name) {
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide ||
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || static_cast<long long>(w) * h > kMaxPixels ||
         rgba.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
         log("texture %s: %dx%d pixels does not match %zu bytes of RGBA", name.c_str(), w, h, rgba.size());
         return false;
@@ -185,8 +192,10 @@ struct Texture::PageState {
     struct Shelf { int y, h, usedW; };
     std::vector<Shelf> shelves;
     std::vector<Slot> freeSlots;
-    std::vector<Texture*> pending;  // placed, pixels not copied in yet
-    int bufferW = 0, bufferH = 0;   // the size rgba_ was laid out for
+    std::vector<Texture*> pictures;  // placed and alive, not retained
+    // Bumped whenever a picture comes or goes; the composed pixels (rgba_)
+    // are of composedAt.
+    std::uint32_t content = 0, composedAt = ~0u;
 };
 
 namespace {
@@ -209,14 +218,18 @@ Texture* Texture::createPage(int resolutionScale) {
     return t;
 }
 
+const std::vector<Texture*>& Texture::pagePictures() const {
+    static const std::vector<Texture*> none;
+    return page_state_ ? page_state_->pictures : none;
+}
+
 bool Texture::fitsInPage(int pixelsWide, int pixelsHigh, int resolutionScale) {
     // Up to the page's width (a strip such as a bar along the screen or a
     // font's row of glyphs fills a shelf well), but at most half its height:
     // a taller picture would leave the rest of its shelf, and of the page,
-    // to little else.  And small: a page decodes all its pictures when one
-    // is first drawn, so a large picture that may never show (a help page,
-    // a backdrop of another language) stays apart and costs nothing until
-    // it does.
+    // to little else.  And small: a large picture that may never show (a
+    // help page, a backdrop of another language) stays apart, so its GPU
+    // texture exists only once it is drawn.
     const long scale = resolutionScale > 0 ? resolutionScale : 1;
     return pixelsWide > 0 && pixelsHigh > 0 && pixelsWide <= kPageSide - 2 * kPagePadding &&
            pixelsHigh <= kPageSide / 2 - 2 * kPagePadding &&
@@ -264,49 +277,45 @@ bool Texture::place(Texture* picture) {
     picture->page_.reset(this);
     picture->pageX_ = x + kPagePadding;
     picture->pageY_ = y + kPagePadding;
-    w_ = std::max(w_, x + sw);
-    h_ = std::max(h_, y + sh);
-    ps.pending.push_back(picture);
-    ++generation_;
+    picture->inPageTexture = false;
+    const int grownW = std::max(w_, x + sw), grownH = std::max(h_, y + sh);
+    if (grownW != w_ || grownH != h_) {
+        w_ = grownW;
+        h_ = grownH;
+        ++generation_;
+    }
+    ps.pictures.push_back(picture);
+    ++ps.content;
     return true;
 }
 
-void Texture::copyPendingIntoPage() const {
-    PageState& ps = *page_state_;
-    if (ps.bufferW != w_ || ps.bufferH != h_) {
-        // The page grew: lay the pictures already in at their places again.
-        std::vector<std::uint8_t> grown(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 4, 0);
-        const std::size_t oldRow = static_cast<std::size_t>(ps.bufferW) * 4;
-        for (int y = 0; y < ps.bufferH; ++y)
-            std::copy_n(&rgba_[static_cast<std::size_t>(y) * oldRow], oldRow,
-                        &grown[static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) * 4]);
-        rgba_.swap(grown);
-        ps.bufferW = w_;
-        ps.bufferH = h_;
-    }
-    if (ps.pending.empty()) return;
+void Texture::copyWithEdgeRing(const std::uint8_t* rgba, int w, int h, std::uint8_t* dst, std::size_t dstRowBytes) {
     const int p = kPagePadding;
-    for (Texture* t : ps.pending) {
-        const std::vector<std::uint8_t>& src = t->ownPixels();
-        if (!src.empty()) {
-            // The picture and its ring of edge copies: row and column
-            // indices clamp into the picture, as clamp-to-edge sampling does.
-            for (int y = -p; y < t->h_ + p; ++y) {
-                const int sy = std::min(std::max(y, 0), t->h_ - 1);
-                const std::uint8_t* srcRow = &src[static_cast<std::size_t>(sy) * static_cast<std::size_t>(t->w_) * 4];
-                std::uint8_t* dst = &rgba_[(static_cast<std::size_t>(t->pageY_ + y) * static_cast<std::size_t>(w_) +
-                                            static_cast<std::size_t>(t->pageX_ - p)) * 4];
-                for (int x = -p; x < t->w_ + p; ++x, dst += 4) {
-                    const int sx = std::min(std::max(x, 0), t->w_ - 1);
-                    std::copy_n(srcRow + static_cast<std::size_t>(sx) * 4, 4, dst);
-                }
-            }
-        }
-        // The page's copy is the picture's from now on.
-        std::vector<std::uint8_t>().swap(t->rgba_);
-        t->inPage_ = true;
+    for (int y = -p; y < h + p; ++y, dst += dstRowBytes) {
+        const int sy = std::min(std::max(y, 0), h - 1);
+        const std::uint8_t* srcRow = rgba + static_cast<std::size_t>(sy) * static_cast<std::size_t>(w) * 4;
+        std::uint8_t* out = dst;
+        for (int x = -p; x < 0; ++x, out += 4) std::copy_n(srcRow, 4, out);
+        out = std::copy_n(srcRow, static_cast<std::size_t>(w) * 4, out);
+        for (int x = 0; x < p; ++x, out += 4) std::copy_n(srcRow + static_cast<std::size_t>(w - 1) * 4, 4, out);
     }
-    ps.pending.clear();
+}
+
+void Texture::composePage() const {
+    PageState& ps = *page_state_;
+    if (ps.composedAt == ps.content && rgba_.size() == static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 4)
+        return;
+    std::vector<std::uint8_t>(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 4, 0).swap(rgba_);
+    const std::size_t row = static_cast<std::size_t>(w_) * 4;
+    for (const Texture* t : ps.pictures) {
+        const std::vector<std::uint8_t>& src = t->ownPixels();
+        if (src.empty()) continue;  // a picture that does not decode stays clear
+        copyWithEdgeRing(src.data(), t->w_, t->h_,
+                         &rgba_[static_cast<std::size_t>(t->pageY_ - kPagePadding) * row +
+                                static_cast<std::size_t>(t->pageX_ - kPagePadding) * 4],
+                         row);
+    }
+    ps.composedAt = ps.content;
 }
 
 Texture::~Texture() {
@@ -317,8 +326,9 @@ Texture::~Texture() {
     }
     if (page_) {
         PageState& ps = *page_->page_state_;
-        auto it = std::find(ps.pending.begin(), ps.pending.end(), this);
-        if (it != ps.pending.end()) ps.pending.erase(it);
+        auto it = std::find(ps.pictures.begin(), ps.pictures.end(), this);
+        if (it != ps.pictures.end()) ps.pictures.erase(it);
+        ++ps.content;
         ps.freeSlots.push_back(PageState::Slot{pageX_ - kPagePadding, pageY_ - kPagePadding, w_ + 2 * kPagePadding,
                                                h_ + 2 * kPagePadding});
     }
@@ -335,14 +345,9 @@ Size Texture::contentSize() const {
 
 std::uint8_t Texture::alphaAt(int x, int yFromTop) const {
     if (x < 0 || yFromTop < 0 || x >= w_ || yFromTop >= h_) return 0;
-    if (page_ && inPage_) {
-        const auto& page = page_->pixels();
-        const std::size_t at = static_cast<std::size_t>(pageY_ + yFromTop) * static_cast<std::size_t>(page_->w_) +
-                               static_cast<std::size_t>(pageX_ + x);
-        return at * 4 + 3 < page.size() ? page[at * 4 + 3] : 0;
-    }
-    if (ownPixels().empty()) return 0;
-    return rgba_[(static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 4 + 3];
+    const std::vector<std::uint8_t>& px = pixels();
+    const std::size_t at = static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x);
+    return at * 4 + 3 < px.size() ? px[at * 4 + 3] : 0;
 }
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 // that handle, so the texture cache decides the GPU lifetime too.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -32,6 +33,12 @@ public:
 
     ~Texture() override;
 
+    // The largest picture decoded: each side, and the pixels in all.  The
+    // whole is 4096 x 4096 (64 MB of RGBA), twice the largest picture of the
+    // high-resolution set; a larger header is refused before decoding.
+    static constexpr int kMaxSide = 16384;
+    static constexpr long long kMaxPixels = 4096LL * 4096;
+
     int pixelsWide() const { return w_; }
     int pixelsHigh() const { return h_; }
     // Pixels of the picture per design pixel: 1 for the 1x set, 2 for a
@@ -50,10 +57,22 @@ public:
     // The file the pixels came from: the 1x file or its "-hd" twin.
     const std::string& file() const { return file_.empty() ? name_ : file_; }
     // Decodes a picture loaded lazily (see setDecodeOnFirstUse) on the first
-    // call; empty when that decode fails (logged once).
+    // call; empty when that decode fails (logged once).  A page's pixels are
+    // composed when asked for (for tests and tools; the renderer copies each
+    // picture into the page's GPU texture itself): every picture in its
+    // place, decoded, ringed with its edge copies.
     const std::vector<std::uint8_t>& pixels() const;
     // Straight alpha at a pixel (0 outside), for tests and hit checks.
     std::uint8_t alphaAt(int x, int yFromTop) const;
+
+    // For a renderer that decodes on worker threads: decodes a lazy picture
+    // now (nothing to do for one in memory).  Safe on any thread as long as
+    // no other thread uses this texture meanwhile.  On failure the pixels
+    // stay empty and the reason is not logged but returned, for the caller
+    // to hand to reportDecodeFailure on its own thread.
+    bool decodeQuietly(std::string& failure) const;
+    // The one line a failed decode logs.
+    void reportDecodeFailure(const std::string& failure) const;
 
     // Renderer-owned handle (0 = not uploaded).
     std::uint32_t backendHandle = 0;
@@ -74,16 +93,18 @@ public:
     // A page is a texture that holds several small pictures side by side, so
     // quads of different pictures drawn one after another batch into one draw
     // call.  Each picture stays a Texture of its own (its size, name, file,
-    // resolution and hit test are its own); only the renderer sees the page.
-    // Every placed picture is ringed with copies of its edge pixels, so linear
-    // filtering at its border reads what clamp-to-edge would have read from a
-    // texture of its own.
+    // resolution, pixels and hit test are its own); only the renderer sees
+    // the page.  Every placed picture is ringed with copies of its edge
+    // pixels, so linear filtering at its border reads what clamp-to-edge
+    // would have read from a texture of its own.
     //
-    // Contract: a picture retains its page, the page knows its pictures only
-    // while it still has to copy them in, so a page lives exactly as long as
-    // one of its pictures does.  Pictures are copied in (decoding them when
-    // they load lazily) the first time the renderer asks for the page's
-    // pixels; each picture then lets go of its own copy.
+    // Contract: a picture retains its page; the page knows its pictures
+    // (without retaining them) until they die, so a page lives exactly as
+    // long as one of its pictures does.  The page is a layout: the pictures
+    // keep their own pixels, and a renderer copies each picture, with its
+    // ring, into the page's GPU texture when that picture is first drawn
+    // (decoding it then if it loads lazily), so pictures of a page that are
+    // never drawn are never decoded.
 
     // An empty page for pictures of one resolution scale.
     static Texture* createPage(int resolutionScale);
@@ -103,6 +124,8 @@ public:
     // into this page; false when there is no room (or it does not qualify).
     // The page grows to cover what it holds, never past kPageSide.
     bool place(Texture* picture);
+    // The pictures placed in this page that are alive, in placing order.
+    const std::vector<Texture*>& pagePictures() const;
     // The page this picture lies in (nullptr: it is a texture of its own).
     const Texture* page() const { return page_.get(); }
     // What a renderer binds to draw this picture: its page, or itself.
@@ -117,20 +140,29 @@ public:
     // Where the picture's top-left pixel lies in its page.
     int pageX() const { return pageX_; }
     int pageY() const { return pageY_; }
-    // Changes whenever the pixels change (a page that took a new picture):
-    // a renderer that uploaded an older generation uploads again.
+    // A page: changes whenever the page grows, so a renderer that made its
+    // GPU texture at an older size makes it again.
     std::uint32_t generation() const { return generation_; }
+    // Copies straight RGBA rows of a w x h picture, ringed with kPagePadding
+    // copies of its edge pixels on every side, into (w + 2 * kPagePadding)
+    // rows of dstRowBytes each: row and column indices clamp into the
+    // picture, as clamp-to-edge sampling does.
+    static void copyWithEdgeRing(const std::uint8_t* rgba, int w, int h, std::uint8_t* dst, std::size_t dstRowBytes);
+    // Renderer-owned, for a picture in a page: whether its pixels are in the
+    // page's GPU texture (the renderer clears it when it makes that texture
+    // anew).
+    mutable bool inPageTexture = false;
 
     bool init(int w, int h, std::vector<std::uint8_t> rgba, std::string name);
     bool init();  // an empty lazy picture, filled by createFromFile
 
 private:
     struct PageState;
-    bool decode() const;
-    // A page: copies in the pictures placed since the last call.
-    void copyPendingIntoPage() const;
-    // A picture: its own pixels (decoded if needed), before its page took them.
+    bool decode(std::string* failure) const;
+    // Its own pixels, decoded if needed.
     const std::vector<std::uint8_t>& ownPixels() const;
+    // A page: every picture in its place, into rgba_.
+    void composePage() const;
 
     int w_ = 0, h_ = 0;
     int scale_ = 1;
@@ -140,12 +172,10 @@ private:
     std::string name_;
     std::string file_;
 
-    // A picture in a page: the page, where it lies there, and whether the
-    // page has its pixels yet.
+    // A picture in a page: the page and where it lies there.
     RefPtr<Texture> page_;
     int pageX_ = 0, pageY_ = 0;
-    mutable bool inPage_ = false;
-    // A page: its layout and the pictures still to copy in.
+    // A page: its layout and its pictures.
     std::unique_ptr<PageState> page_state_;
     std::uint32_t generation_ = 0;
 };

@@ -219,7 +219,11 @@ TEST_F(PageTest, APictureLoadedAgainTakesTheSlotItLeftAndThePageDoesNotGrow) {
     }
 }
 
-TEST_F(PageTest, LazyPicturesDecodeWhenTheirPageIsFirstAskedForPixels) {
+// A page is a layout: a picture loaded lazily decodes on its own (a hit
+// test, or the renderer's first draw of it, in the render tests), never
+// because another picture of its page did.  Composing the page's pixels
+// (tests and tools) decodes them all.
+TEST_F(PageTest, LazyPicturesInAPageDecodeOnTheirOwn) {
     Texture::setDecodeOnFirstUse(true);
     writePattern("images/one.png", 12, 10, 3);
     writePattern("images/two.png", 7, 15, 4);
@@ -230,9 +234,10 @@ TEST_F(PageTest, LazyPicturesDecodeWhenTheirPageIsFirstAskedForPixels) {
     EXPECT_FALSE(one->isDecoded());
     EXPECT_FALSE(two->isDecoded());
     EXPECT_EQ(one->alphaAt(3, 4), (3 * 37 + 4 * 11 + 3) & 0xff) << "a hit test decodes just that picture";
-    EXPECT_FALSE(two->isDecoded());
-    (void)one->page()->pixels();  // what the renderer does when it first draws one of them
     EXPECT_TRUE(one->isDecoded());
+    EXPECT_FALSE(two->isDecoded());
+    EXPECT_EQ(one->pixels().size(), 12u * 10u * 4u) << "the picture keeps its own pixels";
+    (void)one->page()->pixels();
     EXPECT_TRUE(two->isDecoded());
     Texture::setDecodeOnFirstUse(false);
     RefPtr<Texture> eager(Texture::createFromFile("images/two.png"));

@@ -220,3 +220,85 @@ TEST_F(ResourceTest, PicturesDecodedOnFirstUseKnowTheirSizeAndDecodeTheSame) {
 }
 
 }  // namespace
+
+namespace {
+
+std::uint32_t crc32Of(const std::string& bytes) {
+    std::uint32_t c = 0xffffffffu;
+    for (unsigned char b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+std::string be32(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+std::string chunk(const std::string& type, const std::string& data) {
+    return be32(static_cast<std::uint32_t>(data.size())) + type + data + be32(crc32Of(type + data));
+}
+
+// A well-formed PNG of about 60 bytes whose header claims w x h RGBA pixels
+// (its body holds one byte of them): what a hostile file sends to make the
+// decoder allocate w * h * 4 bytes.
+std::string pngClaiming(std::uint32_t w, std::uint32_t h) {
+    const std::string ihdr = be32(w) + be32(h) + std::string("\x08\x06\x00\x00\x00", 5);
+    const std::string idat("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9);  // zlib of one zero byte
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", idat) + chunk("IEND", "");
+}
+
+// Every side within the bound is not enough: 8192 x 8192 is a quarter of a
+// gigabyte of RGBA.  The header is refused with one line naming the file,
+// before any decoding, however the picture is loaded; a picture at the bound
+// still loads (lazily, so the test allocates nothing).
+TEST_F(ResourceTest, PicturesClaimingTooManyPixelsAreRefusedFromTheHeader) {
+    const struct {
+        std::uint32_t w, h;
+        bool refused;
+        const char* why;
+    } cases[] = {
+        {8192, 8192, true, "more than a picture may hold"},
+        {16384, 16384, true, "more than a picture may hold"},
+        {4097, 4096, true, "more than a picture may hold"},
+        {16385, 1, true, "larger than 16384"},
+        {4096, 4096, false, ""},
+        {16384, 1024, false, ""},
+        {2048, 4096, false, ""},  // the largest picture of the high-resolution set
+    };
+    Texture::setDecodeOnFirstUse(true);
+    for (const auto& c : cases) {
+        const std::string file = "images/claims_" + std::to_string(c.w) + "x" + std::to_string(c.h) + ".png";
+        SCOPED_TRACE(file);
+        const std::string bytes = pngClaiming(c.w, c.h);
+        EXPECT_LT(bytes.size(), 80u);
+        writeFile(file, bytes);
+        log_.clear();
+        Texture* t = Texture::createFromFile(file);
+        Texture* cached = TextureCache::instance().addImage(file);
+        if (c.refused) {
+            EXPECT_EQ(t, nullptr);
+            EXPECT_EQ(cached, nullptr);
+            EXPECT_EQ(log_.lines().size(), 2u) << "one line each time";
+            EXPECT_TRUE(logged({file, c.why}));
+        } else {
+            ASSERT_NE(t, nullptr);
+            EXPECT_EQ(t->pixelsWide(), static_cast<int>(c.w));
+            EXPECT_EQ(t->pixelsHigh(), static_cast<int>(c.h));
+            EXPECT_FALSE(t->isDecoded());
+            EXPECT_NE(cached, nullptr);
+            EXPECT_TRUE(log_.lines().empty());
+        }
+    }
+    Texture::setDecodeOnFirstUse(false);
+    // Eagerly, the refusal comes before the decode too.
+    writeFile("images/eager.png", pngClaiming(8192, 8192));
+    log_.clear();
+    std::string error;
+    EXPECT_EQ(Texture::createFromFile("images/eager.png", error), nullptr);
+    EXPECT_NE(error.find("more than a picture may hold"), std::string::npos) << error;
+    EXPECT_TRUE(log_.lines().empty()) << "the quiet form leaves the line to its caller";
+}
+
+}  // namespace

@@ -1,8 +1,9 @@
 // Draw calls of the game's busiest screens through the GL renderer
 // offscreen: the title, and a running play of every stage (the hero
-// walking, the clock and the items bar live).  Small pictures share texture
-// pages, so a frame costs a call per run of sheets rather than per picture;
-// these hold that, and name the runs when a frame costs more.
+// walking, the clock and the items bar live), with the 1x pictures and with
+// their -hd twins.  Small pictures share texture pages, so a frame costs a
+// call per run of sheets rather than per picture; these hold that, and name
+// the runs when a frame costs more.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/display.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/gl/sdl_gl_surface.h"
 #include "engine/resources/plist.h"
@@ -28,14 +30,30 @@
 
 namespace {
 
+// The two picture sets: the 1x set at the design size, and the -hd twins on
+// a phone's window at two pixels per point (1.83 pixels per design point).
+// Pictures over 2044 pixels wide stay textures of their own, so the -hd set
+// can cost more calls.
+struct PictureSet {
+    const char* name;
+    eng::Size window;
+    float factor;
+    unsigned titleCalls, playCalls;  // the bounds each set meets
+};
+const PictureSet kSets[] = {
+    {"1x set, 960 x 640", {960, 640}, 1, 8, 12},
+    {"-hd set, 1266 x 585 at 2", {1266, 585}, 2, 8, 12},
+};
+
 class DrawCalls : public FlowFixture {
 protected:
     void SetUp() override {
         FlowFixture::SetUp();
         eng::SurfaceOptions o;
-        // Room for the shots at 1.5 pixels per point.
-        o.widthPoints = 1440;
-        o.heightPoints = 960;
+        // Room for the shots at 1.5 pixels per point and for the
+        // high-resolution set's window (1266 x 585 points at 2 pixels each).
+        o.widthPoints = 2532;
+        o.heightPoints = 1170;
         o.offscreen = true;
         o.resizable = false;
         std::string error;
@@ -148,12 +166,20 @@ protected:
 };
 
 TEST_F(DrawCalls, TheTitleDrawsInAtMostEightCalls) {
-    launch();
-    std::string where;
-    // Clouds drift and the buttons come in over the first seconds.
-    const unsigned most = mostCalls(60 * 4, where);
-    EXPECT_LE(most, 8u) << "the busiest title frame:" << where;
-    std::printf("title: at most %u draw calls:%s\npages:%s\n", most, where.c_str(), pages().c_str());
+    for (const PictureSet& set : kSets) {
+        SCOPED_TRACE(set.name);
+        restart(true, 1);
+        window(set.window, set.factor);
+        useGl();
+        launch();
+        ASSERT_EQ(eng::display::useHighResolution(), set.factor == 2);
+        std::string where;
+        // Clouds drift and the buttons come in over the first seconds.
+        const unsigned most = mostCalls(60 * 4, where);
+        EXPECT_LE(most, set.titleCalls) << "the busiest title frame:" << where;
+        std::printf("title, %s: at most %u draw calls:%s\npages:%s\n", set.name, most, where.c_str(),
+                    pages().c_str());
+    }
 }
 
 // What the player sees does not move when pictures go into pages: the
@@ -193,6 +219,8 @@ TEST_F(DrawCalls, TheTitleAndAPlayLookTheSameWithPicturesInPagesAsWithTexturesOf
 }
 
 TEST_F(DrawCalls, ARunningPlayOfEveryStageDrawsInAtMostTwelveCalls) {
+  for (const PictureSet& set : kSets) {
+    SCOPED_TRACE(set.name);
     unsigned heaviest = 0;
     std::string heaviestStage, heaviestWhere;
     for (int big = 1; big <= 4; ++big)
@@ -204,8 +232,9 @@ TEST_F(DrawCalls, ARunningPlayOfEveryStageDrawsInAtMostTwelveCalls) {
             const std::string stage = std::to_string(big) + "-" + std::to_string(small);
             SCOPED_TRACE(stage);
             eng::Director::instance().reset();
-            eng::Director::instance().setWinSize({960, 640});
-            eng::Director::instance().setContentScaleFactor(1);
+            eng::Director::instance().setWinSize(set.window);
+            eng::Director::instance().setContentScaleFactor(set.factor);
+            eng::Director::instance().enableRetinaDisplay(true);
             // The countdown only through the recorder (the GL renderer
             // offscreen is slow); the GL renderer from the walk on.
             eng::Director::instance().setRenderer(&recorder);
@@ -222,12 +251,14 @@ TEST_F(DrawCalls, ARunningPlayOfEveryStageDrawsInAtMostTwelveCalls) {
                 const unsigned calls = mostCalls(20, legWhere);
                 if (calls > most) most = calls, where = legWhere;
             }
-            EXPECT_LE(most, 12u) << "stage " << stage << ", its busiest frame:" << where;
+            EXPECT_LE(most, set.playCalls) << "stage " << stage << ", its busiest frame:" << where;
             if (big == 4 && small == 9) std::printf("pages after 4-9:%s\n", pages().c_str());
             if (most > heaviest) heaviest = most, heaviestStage = stage, heaviestWhere = where;
         }
     EXPECT_GT(heaviest, 0u);
-    std::printf("play: at most %u draw calls (stage %s):%s\n", heaviest, heaviestStage.c_str(), heaviestWhere.c_str());
+    std::printf("play, %s: at most %u draw calls (stage %s):%s\n", set.name, heaviest, heaviestStage.c_str(),
+                heaviestWhere.c_str());
+  }
 }
 
 }  // namespace

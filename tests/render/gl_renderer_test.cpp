@@ -2,12 +2,17 @@
 // (placement, scale factor, colour, opacity, blending, texture orientation,
 // clipping) and how quads batch into draw calls.
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include <GLES2/gl2.h>
 
 #include "engine/core/files.h"
+#include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/resources/sprite_frame.h"
 #include "gl_test_support.h"
@@ -370,6 +375,200 @@ TEST_F(GlRendererTest, PicturesOfOnePageBatchIntoOneDrawCall) {
         h.end();
         EXPECT_EQ(h.renderer->drawCallsLastFrame(), c.calls) << c.what;
     }
+}
+
+// Lazily loaded pictures of one page, as the app loads them: a page holds a
+// screen's buttons, most of whose pressed states are never drawn at start.
+class LazyPageTest : public GlRendererTest {
+protected:
+    void SetUp() override {
+        GlRendererTest::SetUp();
+        char dir[] = "/tmp/pelvar-lazy-page-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        dir_ = dir;
+        files::setContentRoot(dir_);
+        Texture::setDecodeOnFirstUse(true);
+    }
+    void TearDown() override {
+        Texture::setDecodeOnFirstUse(false);
+        TextureCache::instance().removeAllTextures();
+        GlRendererTest::TearDown();
+        files::setContentRoot("");
+        ASSERT_EQ(std::system(("rm -rf '" + dir_ + "'").c_str()), 0);
+    }
+    // A patterned picture written as a PNG, and the same pixels as a
+    // texture of its own to compare with.
+    Texture* write(const std::string& file, int w, int ht, int seed) {
+        RefPtr<Texture> own(patterned(w, ht, seed));
+        EXPECT_NE(stbi_write_png((dir_ + "/" + file).c_str(), w, ht, 4, own->pixels().data(), w * 4), 0);
+        owns_.push_back(own);
+        return own.get();
+    }
+    std::vector<std::uint8_t> drawn(const Texture* t) {
+        h.begin(Color4B(30, 60, 90, 255));
+        h.renderer->submit(quad(Rect(3, 2, 40, 30), t));
+        h.end();
+        return h.pixels;
+    }
+    static int worst(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        int w = a.size() == b.size() ? 0 : 255;
+        for (std::size_t k = 0; k < a.size() && k < b.size(); ++k) w = std::max(w, std::abs(a[k] - b[k]));
+        return w;
+    }
+    std::string dir_;
+    std::vector<RefPtr<Texture>> owns_;
+};
+
+TEST_F(LazyPageTest, EachPictureOfAPageIsDecodedAndUploadedOnItsOwnFirstDraw) {
+    const Texture* ownA = write("a.png", 12, 9, 1);
+    const Texture* ownB = write("b.png", 7, 15, 2);
+    const Texture* ownC = write("c.png", 20, 4, 3);
+    auto& cache = TextureCache::instance();
+    Texture* a = cache.addImage("a.png");
+    Texture* b = cache.addImage("b.png");
+    Texture* c = cache.addImage("c.png");
+    ASSERT_TRUE(a && b && c);
+    ASSERT_NE(a->page(), nullptr);
+    ASSERT_EQ(b->page(), a->page());
+    ASSERT_EQ(c->page(), a->page());
+
+    EXPECT_LE(worst(drawn(a), drawn(ownA)), 1);
+    EXPECT_TRUE(a->isDecoded());
+    EXPECT_FALSE(b->isDecoded()) << "a picture of the page not drawn yet is not decoded";
+    EXPECT_FALSE(c->isDecoded());
+
+    // The next goes into its own place; the first stays as it was.
+    EXPECT_LE(worst(drawn(b), drawn(ownB)), 1);
+    EXPECT_TRUE(b->isDecoded());
+    EXPECT_FALSE(c->isDecoded());
+    EXPECT_LE(worst(drawn(a), drawn(ownA)), 1);
+
+    // Two new pictures in one frame: both go up at that frame's end.
+    const Texture* ownD = write("d.png", 9, 9, 4);
+    Texture* d = cache.addImage("d.png");
+    ASSERT_EQ(d->page(), a->page());
+    h.begin(Color4B(30, 60, 90, 255));
+    h.renderer->submit(quad(Rect(0, 0, 30, 20), c));
+    h.renderer->submit(quad(Rect(32, 20, 30, 20), d));
+    h.end();
+    const std::vector<std::uint8_t> shared = h.pixels;
+    EXPECT_EQ(h.renderer->drawCallsLastFrame(), 1u);
+    h.begin(Color4B(30, 60, 90, 255));
+    h.renderer->submit(quad(Rect(0, 0, 30, 20), ownC));
+    h.renderer->submit(quad(Rect(32, 20, 30, 20), ownD));
+    h.end();
+    EXPECT_LE(worst(shared, h.pixels), 1);
+    EXPECT_EQ(h.renderer->liveTextures(), 5u) << "four textures of their own and one page";
+
+    // A lost context: the page is made again with every picture drawn so
+    // far, though only one of them is drawn next.
+    h.renderer->contextRecreated();
+    EXPECT_LE(worst(drawn(b), drawn(ownB)), 1);
+    EXPECT_LE(worst(drawn(a), drawn(ownA)), 1);
+    EXPECT_LE(worst(drawn(c), drawn(ownC)), 1);
+}
+
+TEST_F(LazyPageTest, APictureThatDoesNotDecodeDrawsClearAndIsReportedOnce) {
+    const Texture* ownA = write("a.png", 12, 9, 1);
+    write("broken.png", 10, 10, 2);
+    std::string bytes;
+    ASSERT_TRUE(files::readText("broken.png", bytes));
+    const auto idat = bytes.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    bytes[idat + 4] = static_cast<char>(0xff);  // the compressed body's header
+    {
+        std::FILE* f = std::fopen((dir_ + "/broken.png").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    std::vector<std::string> lines;
+    const LogSink was = setLogSink([&](const LogLine& l) { lines.push_back(l.message); });
+    auto& cache = TextureCache::instance();
+    Texture* a = cache.addImage("a.png");
+    Texture* broken = cache.addImage("broken.png");
+    ASSERT_TRUE(a && broken);
+    ASSERT_EQ(broken->page(), a->page());
+    // Both new in one frame, so they are decoded together (on worker
+    // threads when there are several): the failure is still one line.
+    for (int frame = 0; frame < 3; ++frame) {
+        h.begin(Color4B(30, 60, 90, 255));
+        h.renderer->submit(quad(Rect(3, 2, 40, 30), broken));
+        h.renderer->submit(quad(Rect(3, 2, 40, 30), a));
+        h.end();
+    }
+    setLogSink(was);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("broken.png"), std::string::npos) << lines[0];
+    EXPECT_EQ(h.renderer->drawCallsLastFrame(), 1u) << "one page, one call";
+    EXPECT_LE(worst(h.pixels, drawn(ownA)), 1) << "the broken picture is clear, under the good one";
+}
+
+// A renderer that makes its context only when its first frame ends (the
+// offscreen platform's start): that frame's pictures, loaded lazily,
+// decode meanwhile and the frame draws as it would have.
+TEST_F(LazyPageTest, AContextMadeAtTheFirstFrameDrawsThatFrameAlike) {
+    const Texture* own = write("a.png", 12, 9, 1);
+    write("b.png", 600, 500, 2);  // too large for a page: a texture of its own
+    auto& cache = TextureCache::instance();
+    Texture* a = cache.addImage("a.png");
+    Texture* big = cache.addImage("b.png");
+    ASSERT_TRUE(a && big);
+    ASSERT_EQ(big->page(), nullptr);
+    const auto frame = [&](GlRenderer& r) {
+        FrameInfo fi;
+        fi.windowPoints = h.points;
+        fi.contentScaleFactor = 1;
+        fi.clearColor = Color4B(30, 60, 90, 255);
+        r.beginFrame(fi);
+        r.submit(quad(Rect(0, 0, 64, 48), big));
+        r.submit(quad(Rect(3, 2, 40, 30), a));
+        r.endFrame();
+        int w = 0, ht = 0;
+        std::vector<std::uint8_t> px;
+        EXPECT_TRUE(r.readPixels(w, ht, px));
+        return px;
+    };
+    const std::vector<std::uint8_t> opened = frame(*h.renderer);
+
+    // The same frame again from a renderer with no context yet.
+    h.renderer.reset();
+    AutoreleasePool::instance().drain();
+    h.surface.reset();
+    bool askedForContext = false;
+    auto late = std::make_unique<GlRenderer>();
+    EXPECT_FALSE(late->ready());
+    late->openContextAtFirstFrame([&] {
+        askedForContext = true;
+        SurfaceOptions o;
+        o.widthPoints = 64;
+        o.heightPoints = 48;
+        o.offscreen = true;
+        o.resizable = false;
+        h.surface = SdlGlSurface::open(o, &h.error);
+        return h.surface != nullptr;
+    });
+    const std::vector<std::uint8_t> lateFrame = frame(*late);
+    EXPECT_TRUE(askedForContext);
+    EXPECT_TRUE(late->ready());
+    EXPECT_TRUE(late->openPendingContext()) << "already open";
+    EXPECT_EQ(worst(lateFrame, opened), 0);
+    EXPECT_EQ(late->drawCallsLastFrame(), 2u);
+    h.renderer = std::move(late);
+    EXPECT_LE(worst(drawn(a), drawn(own)), 1);
+
+    // No context to be had: nothing is drawn, nothing breaks.
+    auto none = std::make_unique<GlRenderer>();
+    none->openContextAtFirstFrame([] { return false; });
+    FrameInfo fi;
+    fi.windowPoints = h.points;
+    fi.contentScaleFactor = 1;
+    none->beginFrame(fi);
+    none->submit(quad(Rect(3, 2, 40, 30), a));
+    none->endFrame();
+    EXPECT_FALSE(none->ready());
+    EXPECT_EQ(none->drawCallsLastFrame(), 0u);
+    EXPECT_FALSE(none->openPendingContext());
 }
 
 // --- texture lifetime -------------------------------------------------------

@@ -3,8 +3,11 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <memory>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/resources/texture.h"
@@ -62,7 +65,138 @@ GLuint compile(GLenum type, const char* src) {
 
 bool sameClip(const Rect& a, const Rect& b) { return a == b; }
 
+// Premultiplied on the GPU: linear filtering between an opaque texel and a
+// transparent one then fades the colour out instead of mixing in the
+// transparent texel's (usually black) colour, which would ring every scaled
+// sprite with a dark fringe.
+void premultiply(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels) {
+    for (std::size_t i = 0; i < pixels; ++i, in += 4, out += 4) {
+        const unsigned a = in[3];
+        out[0] = static_cast<std::uint8_t>((in[0] * a + 127) / 255);
+        out[1] = static_cast<std::uint8_t>((in[1] * a + 127) / 255);
+        out[2] = static_cast<std::uint8_t>((in[2] * a + 127) / 255);
+        out[3] = static_cast<std::uint8_t>(a);
+    }
+}
+
+// Linear both ways: a picture drawn larger or smaller than its pixels (the
+// 1x set on a dense window, the background tiles) stays smooth.  Clamped
+// edges: a tile's border samples its own edge texels, never the opposite
+// side, so repeated tiles join without a seam at any place or scale; sheet
+// frames keep transparent padding between them instead, and pictures in a
+// page their ring of edge copies.
+void setSampling() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// Worker threads for the CPU side of uploads; none where the build has no
+// threads (the browser edition without shared memory).
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kThreads = false;
+#else
+constexpr bool kThreads = true;
+#endif
+constexpr unsigned kMaxUploadWorkers = 6;
+// Less than this many pixels in all decode faster than threads start.
+constexpr std::size_t kPixelsWorthThreads = 256 * 256;
+
 }  // namespace
+
+// One texture's way to the GPU: its pixels decoded and premultiplied (a
+// picture of a page: ringed with its edge copies), made off the GL thread.
+struct GlRenderer::Upload {
+    const Texture* texture = nullptr;  // a texture of its own, or a picture of a page
+    const Texture* page = nullptr;     // its page, or nullptr
+    std::unique_ptr<std::uint8_t[]> rgba;
+    int w = 0, h = 0;                  // of rgba
+    std::string failure;               // a failed decode, logged on the GL thread
+    bool ok = false;
+
+    std::size_t cost() const {
+        return static_cast<std::size_t>(texture->pixelsWide()) * static_cast<std::size_t>(texture->pixelsHigh());
+    }
+    // Touches this texture only, so uploads of different textures run side by side.
+    void prepare() {
+        texture->decodeQuietly(failure);
+        const std::vector<std::uint8_t>& px = texture->pixels();
+        const int tw = texture->pixelsWide(), th = texture->pixelsHigh();
+        const std::size_t n = static_cast<std::size_t>(tw) * static_cast<std::size_t>(th);
+        const bool whole = tw > 0 && th > 0 && px.size() >= n * 4;
+        if (!page) {
+            if (!whole) return;  // nothing to draw it with
+            w = tw;
+            h = th;
+            rgba.reset(new std::uint8_t[n * 4]);
+            premultiply(px.data(), rgba.get(), n);
+        } else {
+            const int pad = Texture::kPagePadding;
+            w = tw + 2 * pad;
+            h = th + 2 * pad;
+            const std::size_t ringed = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+            if (!whole) {
+                // A picture that does not decode stays clear in its page.
+                rgba.reset(new std::uint8_t[ringed * 4]());
+            } else {
+                rgba.reset(new std::uint8_t[ringed * 4]);
+                Texture::copyWithEdgeRing(px.data(), tw, th, rgba.get(), static_cast<std::size_t>(w) * 4);
+                premultiply(rgba.get(), rgba.get(), ringed);
+            }
+        }
+        ok = true;
+    }
+};
+
+// Prepares uploads on worker threads and on the thread that finishes the run.
+class GlRenderer::UploadRun {
+public:
+    explicit UploadRun(std::vector<Upload>& uploads) : uploads_(uploads) {
+        // The largest first, so the last to finish is a small one.
+        order_.resize(uploads.size());
+        for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = i;
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](std::size_t a, std::size_t b) { return uploads[a].cost() > uploads[b].cost(); });
+    }
+    UploadRun(const UploadRun&) = delete;
+    UploadRun& operator=(const UploadRun&) = delete;
+    ~UploadRun() { finish(); }
+
+    // Workers for this run: none for a small one unless the calling thread
+    // is busy elsewhere meanwhile.
+    void start(bool callerBusy) {
+        if (!kThreads || uploads_.empty()) return;
+        std::size_t pixels = 0;
+        for (const Upload& u : uploads_) pixels += u.cost();
+        if (!callerBusy && (uploads_.size() < 2 || pixels < kPixelsWorthThreads)) return;
+        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+        const std::size_t want = std::min<std::size_t>({uploads_.size() - (callerBusy ? 0 : 1), cores - 1,
+                                                        kMaxUploadWorkers});
+        for (std::size_t i = 0; i < want; ++i) {
+            try {
+                threads_.emplace_back([this] { work(); });
+            } catch (...) {
+                break;  // no thread to be had: the caller does the rest
+            }
+        }
+    }
+    // Prepares what is left on this thread, then waits for the workers.
+    void finish() {
+        work();
+        for (std::thread& t : threads_) t.join();
+        threads_.clear();
+    }
+
+private:
+    void work() {
+        for (std::size_t i; (i = next_.fetch_add(1)) < order_.size();) uploads_[order_[i]].prepare();
+    }
+    std::vector<Upload>& uploads_;
+    std::vector<std::size_t> order_;
+    std::atomic<std::size_t> next_{0};
+    std::vector<std::thread> threads_;
+};
 
 GlRenderer::GlRenderer() = default;
 
@@ -154,8 +288,7 @@ void GlRenderer::destroyGlObjects() {
 }
 
 void GlRenderer::forgetAllTextures() {
-    lastTexture_ = nullptr;
-    lastHandle_ = 0;
+    lastPicture_ = nullptr;
     for (auto& [name, up] : uploaded_) {
         GLuint n = name;
         glDeleteTextures(1, &n);
@@ -167,8 +300,7 @@ void GlRenderer::forgetAllTextures() {
 }
 
 void GlRenderer::contextRecreated() {
-    lastTexture_ = nullptr;
-    lastHandle_ = 0;
+    lastPicture_ = nullptr;
     // The old names died with the old context; deleting them would hit
     // whatever the new context handed out under the same numbers.
     for (auto& [name, up] : uploaded_) const_cast<Texture*>(up.texture)->backendHandle = 0;
@@ -179,7 +311,7 @@ void GlRenderer::contextRecreated() {
 }
 
 void GlRenderer::releaseTextureHandle(std::uint32_t handle) {
-    if (handle == lastHandle_) lastTexture_ = nullptr, lastHandle_ = 0;
+    lastPicture_ = nullptr;
     auto it = uploaded_.find(handle);
     if (it == uploaded_.end()) return;  // not ours (or already forgotten)
     uploaded_.erase(it);
@@ -187,56 +319,112 @@ void GlRenderer::releaseTextureHandle(std::uint32_t handle) {
     glDeleteTextures(1, &n);
 }
 
-std::uint32_t GlRenderer::textureFor(const Texture* texture) {
-    if (!texture) return whiteTexture_;
-    std::uint32_t h = texture->backendHandle;
-    GLuint name = 0;
-    if (h != 0) {
-        auto it = uploaded_.find(h);
-        if (it != uploaded_.end() && it->second.texture == texture) {
-            if (it->second.generation == texture->generation()) return h;
-            name = h;  // a page that took more pictures: the same name, new pixels
+void GlRenderer::openContextAtFirstFrame(std::function<bool()> open) { openContext_ = std::move(open); }
+
+bool GlRenderer::openPendingContext() {
+    if (program_) return true;
+    if (!openContext_) return false;
+    const std::function<bool()> open = std::move(openContext_);
+    openContext_ = nullptr;
+    if (!open()) return false;
+    if (!init()) {
+        destroyGlObjects();
+        return false;
+    }
+    return true;
+}
+
+bool GlRenderer::isUploaded(const Texture* drawn) const {
+    if (!drawn) return true;
+    const std::uint32_t h = drawn->backendHandle;
+    if (h == 0) return false;
+    auto it = uploaded_.find(h);
+    return it != uploaded_.end() && it->second.texture == drawn && it->second.generation == drawn->generation();
+}
+
+std::uint32_t GlRenderer::glNameFor(const Texture* drawn) const {
+    if (!drawn) return whiteTexture_;
+    return isUploaded(drawn) ? drawn->backendHandle : 0;
+}
+
+void GlRenderer::noteDrawn(const Texture* picture) {
+    if (!picture) return;
+    const Texture* page = picture->page();
+    const bool needed = page ? !picture->inPageTexture || !isUploaded(page) : !isUploaded(picture);
+    if (needed && toUploadSet_.insert(picture).second) toUpload_.push_back(picture);
+}
+
+std::vector<GlRenderer::Upload> GlRenderer::collectUploads() {
+    std::vector<Upload> out;
+    std::unordered_set<const Texture*> remade;
+    for (const Texture* t : toUpload_) {
+        const Texture* page = t->page();
+        if (!page) {
+            // Known too large (once the context tells): not decoded and
+            // premultiplied again each frame only to be left out.
+            if (program_ && tooLarge_.count(t->file()) != 0) continue;
+            if (!isUploaded(t)) out.push_back(Upload{t, nullptr, {}, 0, 0, {}, false});
+            continue;
         }
+        if (!isUploaded(page) && remade.insert(page).second) {
+            // The page's GL texture is made anew (first use, a lost context,
+            // a page grown since): the pictures already decoded go up again
+            // with it, the others when they are first drawn.
+            for (const Texture* p : page->pagePictures()) {
+                p->inPageTexture = false;
+                if (p->isDecoded() && toUploadSet_.count(p) == 0) out.push_back(Upload{p, page, {}, 0, 0, {}, false});
+            }
+        }
+        if (!t->inPageTexture) out.push_back(Upload{t, page, {}, 0, 0, {}, false});
     }
-    const int w = texture->pixelsWide(), ht = texture->pixelsHigh();
-    const auto& px = texture->pixels();
-    if (w <= 0 || ht <= 0 || px.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(ht) * 4) return 0;
-    if (w > maxTextureSide_ || ht > maxTextureSide_) {
-        // The GPU would refuse it and sample black; leave its quads out and
-        // say so once.
-        if (tooLarge_.insert(texture->file()).second)
-            log("GlRenderer: texture %s is %dx%d, larger than this GPU's %d; not drawn", texture->file().c_str(), w, ht,
-                maxTextureSide_);
-        return 0;
-    }
-    // Premultiplied on the GPU: linear filtering between an opaque texel and
-    // a transparent one then fades the colour out instead of mixing in the
-    // transparent texel's (usually black) colour, which would ring every
-    // scaled sprite with a dark fringe.
-    const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(ht);
-    std::vector<std::uint8_t> pm(n * 4);
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned a = px[i * 4 + 3];
-        for (int c = 0; c < 3; ++c) pm[i * 4 + c] = static_cast<std::uint8_t>((px[i * 4 + c] * a + 127) / 255);
-        pm[i * 4 + 3] = static_cast<std::uint8_t>(a);
-    }
-    if (name == 0) glGenTextures(1, &name);
-    glBindTexture(GL_TEXTURE_2D, name);
+    return out;
+}
+
+void GlRenderer::upload(std::vector<Upload>& uploads) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Rows go up top row first, so texture coordinate v = 0 is the top row.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, ht, 0, GL_RGBA, GL_UNSIGNED_BYTE, pm.data());
-    // Linear both ways: a picture drawn larger or smaller than its pixels
-    // (the 1x set on a dense window, the background tiles) stays smooth.
-    // Clamped edges: a tile's border samples its own edge texels, never the
-    // opposite side, so repeated tiles join without a seam at any place or
-    // scale; sheet frames keep transparent padding between them instead.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    const_cast<Texture*>(texture)->backendHandle = name;
-    uploaded_[name] = Uploaded{texture, texture->generation()};
-    return name;
+    for (Upload& u : uploads) {
+        if (!u.failure.empty()) u.texture->reportDecodeFailure(u.failure);
+        if (!u.ok) continue;
+        const Texture* gpuTexture = u.page ? u.page : u.texture;
+        if (!isUploaded(gpuTexture)) {
+            const int w = gpuTexture->pixelsWide(), ht = gpuTexture->pixelsHigh();
+            if (w > maxTextureSide_ || ht > maxTextureSide_) {
+                // The GPU would refuse it and sample black; leave its quads
+                // out and say so once.
+                if (tooLarge_.insert(gpuTexture->file()).second)
+                    log("GlRenderer: texture %s is %dx%d, larger than this GPU's %d; not drawn",
+                        gpuTexture->file().c_str(), w, ht, maxTextureSide_);
+                continue;
+            }
+            // Ours already (a page grown since, a texture drawn again): the
+            // same name, new storage.
+            GLuint name = 0;
+            auto it = uploaded_.find(gpuTexture->backendHandle);
+            if (gpuTexture->backendHandle != 0 && it != uploaded_.end() && it->second.texture == gpuTexture)
+                name = gpuTexture->backendHandle;
+            if (name == 0) glGenTextures(1, &name);
+            glBindTexture(GL_TEXTURE_2D, name);
+            // Rows go up top row first, so texture coordinate v = 0 is the
+            // top row.  A page starts empty: each picture goes into its
+            // place when first drawn.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, ht, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         u.page ? nullptr : u.rgba.get());
+            setSampling();
+            const_cast<Texture*>(gpuTexture)->backendHandle = name;
+            uploaded_[name] = Uploaded{gpuTexture, gpuTexture->generation()};
+        } else if (!u.page) {
+            continue;  // went up with an earlier upload of this frame
+        } else {
+            glBindTexture(GL_TEXTURE_2D, gpuTexture->backendHandle);
+        }
+        if (u.page) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, u.texture->pageX() - Texture::kPagePadding,
+                            u.texture->pageY() - Texture::kPagePadding, u.w, u.h, GL_RGBA, GL_UNSIGNED_BYTE,
+                            u.rgba.get());
+            u.texture->inPageTexture = true;
+        }
+        u.rgba.reset();
+    }
 }
 
 void GlRenderer::beginFrame(const FrameInfo& info) {
@@ -246,24 +434,23 @@ void GlRenderer::beginFrame(const FrameInfo& info) {
     viewportH_ = static_cast<int>(std::lround(info.windowPoints.height * frame_.contentScaleFactor));
     vertices_.clear();
     batches_.clear();
-    lastTexture_ = nullptr;
-    lastHandle_ = 0;
+    toUpload_.clear();
+    toUploadSet_.clear();
+    lastPicture_ = nullptr;
 }
 
 void GlRenderer::submit(const DrawQuad& quad) {
-    if (!program_) return;
-    // Runs of quads share a texture (or a page): look it up once per run.
-    const Texture* drawn = quad.texture ? quad.texture->drawnTexture() : nullptr;
-    if (drawn != lastTexture_ || lastHandle_ == 0) {
-        lastHandle_ = textureFor(drawn);
-        lastTexture_ = drawn;
+    if (!program_ && !openContext_) return;
+    // Runs of quads share a picture: look it up once per run.
+    if (quad.texture != lastPicture_) {
+        noteDrawn(quad.texture);
+        lastPicture_ = quad.texture;
     }
-    const std::uint32_t tex = lastHandle_;
-    if (tex == 0) return;  // a texture that cannot be drawn
-    if (batches_.empty() || batches_.back().glTexture != tex || batches_.back().blend != quad.blend ||
+    const Texture* drawn = quad.texture ? quad.texture->drawnTexture() : nullptr;
+    if (batches_.empty() || batches_.back().texture != drawn || batches_.back().blend != quad.blend ||
         batches_.back().clipped != quad.clipped || (quad.clipped && !sameClip(batches_.back().clip, quad.clip)) ||
         batches_.back().quads >= kMaxQuadsPerBatch) {
-        batches_.push_back(Batch{tex, quad.blend, quad.clipped, quad.clip, vertices_.size() / 4, 0});
+        batches_.push_back(Batch{drawn, 0, quad.blend, quad.clipped, quad.clip, vertices_.size() / 4, 0});
     }
     ++batches_.back().quads;
     const std::size_t at = vertices_.size();
@@ -276,10 +463,47 @@ void GlRenderer::submit(const DrawQuad& quad) {
     }
 }
 
+void GlRenderer::dropUndrawable() {
+    if (std::none_of(batches_.begin(), batches_.end(), [](const Batch& b) { return b.glTexture == 0; })) return;
+    std::vector<Vertex> vertices;
+    std::vector<Batch> batches;
+    for (const Batch& b : batches_) {
+        if (b.glTexture == 0) continue;
+        for (std::size_t q = b.firstQuad; q < b.firstQuad + b.quads; ++q) {
+            const Batch* last = batches.empty() ? nullptr : &batches.back();
+            if (!last || last->glTexture != b.glTexture || last->blend != b.blend || last->clipped != b.clipped ||
+                (b.clipped && !sameClip(last->clip, b.clip)) || last->quads >= kMaxQuadsPerBatch)
+                batches.push_back(Batch{b.texture, b.glTexture, b.blend, b.clipped, b.clip, vertices.size() / 4, 0});
+            ++batches.back().quads;
+            vertices.insert(vertices.end(), vertices_.begin() + static_cast<std::ptrdiff_t>(q * 4),
+                            vertices_.begin() + static_cast<std::ptrdiff_t>(q * 4 + 4));
+        }
+    }
+    vertices_.swap(vertices);
+    batches_.swap(batches);
+}
+
 void GlRenderer::endFrame() {
     drawCallsLast_ = 0;
+    quadsLast_ = 0;
+    if (!program_ && !openContext_) return;
+    if (!program_ || !toUpload_.empty()) {
+        std::vector<Upload> uploads = collectUploads();
+        UploadRun run(uploads);
+        // The first frame without a context: its pictures decode while the
+        // driver sets the context up.
+        const bool opening = !program_;
+        run.start(opening);
+        const bool ready = !opening || openPendingContext();
+        run.finish();
+        toUpload_.clear();
+        toUploadSet_.clear();
+        if (!ready) return;
+        upload(uploads);
+    }
+    for (Batch& b : batches_) b.glTexture = glNameFor(b.texture);
+    dropUndrawable();
     quadsLast_ = static_cast<unsigned>(vertices_.size() / 4);
-    if (!program_) return;
 
     glViewport(0, 0, viewportW_, viewportH_);
     glDisable(GL_SCISSOR_TEST);

@@ -2,8 +2,14 @@
 // consecutive quads that share texture, blend mode and clip into one draw
 // call.  A picture that lies in a shared page (Texture::page) draws from the
 // page's GL texture, its texture coordinates moved into the page, so runs of
-// different pictures of one page batch too.  Uses only what WebGL 1 also has (no VAOs, 16-bit indices, NPOT
-// textures with clamp-to-edge and no mipmaps).
+// different pictures of one page batch too.  Uses only what WebGL 1 also has
+// (no VAOs, 16-bit indices, NPOT textures with clamp-to-edge and no mipmaps).
+//
+// Pictures go up to the GPU at the end of the frame that first draws them:
+// the frame's new pictures are decoded and premultiplied together, on worker
+// threads when there is enough of it, then uploaded; a picture of a page is
+// copied into its place in the page's GL texture on its own (the page's
+// other pictures wait for their own first draw).
 //
 // Contract: construct and use it with a current GL ES 2 context; one
 // GlRenderer owns the GL names of every texture it uploaded and frees them
@@ -13,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <string>
 #include <unordered_set>
@@ -33,6 +40,17 @@ public:
     // when the context cannot do it; the renderer then draws nothing.
     bool init();
     bool ready() const { return program_ != 0; }
+
+    // Start-up without a context yet: the first frame is built as usual, and
+    // at its end, once its pictures have started decoding on worker threads,
+    // `open` is called to make a GL ES 2 context current (so the decoding
+    // overlaps the driver's set-up); then the renderer inits and draws the
+    // frame.  `open` returns false when there is no context: the renderer
+    // then stays not ready() and draws nothing.
+    void openContextAtFirstFrame(std::function<bool()> open);
+    // Runs a pending `open` now (and inits), if no frame has done it yet;
+    // false when the renderer is not ready() after it.
+    bool openPendingContext();
 
     void beginFrame(const FrameInfo& info) override;
     void submit(const DrawQuad& quad) override;
@@ -72,15 +90,31 @@ private:
         std::uint8_t r, g, b, a;
     };
     struct Batch {
-        std::uint32_t glTexture;
+        const Texture* texture;  // what is bound: a texture, a page, or nullptr (white)
+        std::uint32_t glTexture;  // its GL name, known at the frame's end
         BlendMode blend;
         bool clipped;
         Rect clip;
         std::size_t firstQuad;
         std::size_t quads;
     };
+    struct Upload;
+    class UploadRun;
 
-    std::uint32_t textureFor(const Texture* texture);
+    // Notes a texture drawn this frame that is not on the GPU yet (or a
+    // picture not yet in its page's GL texture).
+    void noteDrawn(const Texture* picture);
+    // Whether that texture's GL name holds its current pixels (a page: at
+    // its current size).
+    bool isUploaded(const Texture* drawn) const;
+    // The CPU side of this frame's uploads (decode, premultiply), not started.
+    std::vector<Upload> collectUploads();
+    // The GL side, once the CPU side is done.
+    void upload(std::vector<Upload>& uploads);
+    std::uint32_t glNameFor(const Texture* drawn) const;
+    // Batches whose texture cannot be drawn leave with their quads; the
+    // batches around them join when they can.
+    void dropUndrawable();
     void forgetAllTextures();
     void destroyGlObjects();
 
@@ -95,8 +129,11 @@ private:
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     unsigned drawCallsLast_ = 0;
-    const Texture* lastTexture_ = nullptr;  // the texture of the quad before, and its GL name
-    std::uint32_t lastHandle_ = 0;
+    const Texture* lastPicture_ = nullptr;  // the texture of the quad before
+    // Textures of this frame to upload, in the order first drawn.
+    std::vector<const Texture*> toUpload_;
+    std::unordered_set<const Texture*> toUploadSet_;
+    std::function<bool()> openContext_;
     unsigned quadsLast_ = 0;
 
     int maxTextureSide_ = 2048;

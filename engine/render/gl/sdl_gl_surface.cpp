@@ -37,7 +37,72 @@ void keepGlDriverLoaded() {
 #endif
 }
 
+void setGlAttributes() {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+void setHints(bool offscreen) {
+    // Headless means offscreen, whatever SDL_VIDEODRIVER says.
+    if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    // Our own GL ES context through EGL, also under X11.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+}
+
+// What preloadOffscreen set up, until a surface takes it over.  An SDL
+// thread, not a std::thread: SDL keeps per-thread data (its error text)
+// that only its own threads free when they end.
+struct Preload {
+    SDL_Thread* worker = nullptr;
+    bool video = false;      // SDL video initialised by the worker
+    bool glLibrary = false;  // and the GL library loaded
+    void wait() {
+        if (worker) SDL_WaitThread(worker, nullptr);
+        worker = nullptr;
+    }
+    ~Preload() { wait(); }
+};
+Preload& preload() {
+    static Preload p;
+    return p;
+}
+
+int preloadOnWorker(void* data) {
+    Preload& p = *static_cast<Preload*>(data);
+    setHints(true);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
+    p.video = true;
+    // The library is chosen for the attributes in force (GL ES).
+    setGlAttributes();
+    p.glLibrary = SDL_GL_LoadLibrary(nullptr) == 0;
+    return 0;
+}
+
 }  // namespace
+
+// Only SDL's video and GL calls run on the worker, while the caller goes on
+// with work that touches no SDL; everything else waits for it in open().
+void SdlGlSurface::preloadOffscreen() {
+    Preload& p = preload();
+    if (p.worker || p.video || SDL_WasInit(SDL_INIT_VIDEO)) return;
+    // No thread to be had: open() does it all, as without a preload.
+    p.worker = SDL_CreateThread(preloadOnWorker, "gl preload", &p);
+}
+
+void SdlGlSurface::endPreload() {
+    Preload& p = preload();
+    p.wait();
+    if (p.glLibrary) SDL_GL_UnloadLibrary();
+    if (p.video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    p.glLibrary = p.video = false;
+}
 
 std::unique_ptr<SdlGlSurface> SdlGlSurface::open(const SurfaceOptions& o, std::string* error) {
     auto fail = [error](const std::string& what) {
@@ -48,12 +113,18 @@ std::unique_ptr<SdlGlSurface> SdlGlSurface::open(const SurfaceOptions& o, std::s
         if (error) *error = "window size and scale factor must be positive";
         return nullptr;
     }
-    // Headless means offscreen, whatever SDL_VIDEODRIVER says.
-    if (o.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    // Our own GL ES context through EGL, also under X11.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+    Preload& preloaded = preload();
+    preloaded.wait();
+    setHints(o.offscreen);
     std::unique_ptr<SdlGlSurface> s(new SdlGlSurface());
+    if (preloaded.video && o.offscreen) {
+        // What the preload set up is this surface's now.
+        s->ownsVideo_ = true;
+        s->ownsGlLibrary_ = preloaded.glLibrary;
+        preloaded.video = preloaded.glLibrary = false;
+    } else if (preloaded.video) {
+        endPreload();  // the offscreen driver is no use to a window on the desktop
+    }
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("no display to open a window on");
         s->ownsVideo_ = true;
@@ -70,14 +141,7 @@ std::unique_ptr<SdlGlSurface> SdlGlSurface::open(const SurfaceOptions& o, std::s
             return nullptr;
         }
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    setGlAttributes();
 
     const int pw = static_cast<int>(std::lround(o.widthPoints * o.scaleFactor));
     const int ph = static_cast<int>(std::lround(o.heightPoints * o.scaleFactor));
@@ -97,6 +161,7 @@ std::unique_ptr<SdlGlSurface> SdlGlSurface::open(const SurfaceOptions& o, std::s
 SdlGlSurface::~SdlGlSurface() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
+    if (ownsGlLibrary_) SDL_GL_UnloadLibrary();
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

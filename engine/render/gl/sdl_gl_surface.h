@@ -29,6 +29,14 @@ public:
     // Initialises SDL video and opens the window and context.  nullptr and a
     // readable reason in *error when no display or no GL ES 2 is available.
     static std::unique_ptr<SdlGlSurface> open(const SurfaceOptions& options, std::string* error);
+    // Starts SDL's offscreen video and loads the GL ES library and its
+    // driver on a worker thread, for the offscreen surface this process
+    // opens next: that loading is most of a headless start's wait for its
+    // context, and the app can read its content and build its first frame
+    // meanwhile.  open() waits for it and takes over what it set up;
+    // endPreload() waits and undoes it when no surface took it over.
+    static void preloadOffscreen();
+    static void endPreload();
     ~SdlGlSurface();
     SdlGlSurface(const SdlGlSurface&) = delete;
     SdlGlSurface& operator=(const SdlGlSurface&) = delete;
@@ -49,6 +57,7 @@ private:
     void* context_ = nullptr;
     float scale_ = 1;
     bool ownsVideo_ = false;
+    bool ownsGlLibrary_ = false;  // a preloaded GL library, unloaded with the surface
 };
 
 }  // namespace eng

@@ -99,6 +99,7 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    bool openSurface(int widthPoints, int heightPoints);
     bool openSized(int widthPoints, int heightPoints);
     OffscreenConfig config_;
     std::unique_ptr<SdlGlSurface> surface_;
