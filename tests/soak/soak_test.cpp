@@ -269,7 +269,9 @@ TEST(Soak, TenThousandFramesOfPlayPauseShopAndBackHoldMemoryAndObjects) {
         std::printf("soak: %d cycles, %llu frames (%s), RSS %.1f MiB after frame 1000, %.1f MiB at the end\n", cycles,
                     static_cast<unsigned long long>(platform.frameIndex()), gl ? "GL offscreen" : "recorded",
                     double(rss1000) / 1048576.0, double(rssEnd) / 1048576.0);
-        if (rss1000 > 0) EXPECT_LE(double(rssEnd), double(rss1000) * 1.10) << "RSS grew more than 10 %";
+        if (rss1000 > 0) {
+            EXPECT_LE(double(rssEnd), double(rss1000) * 1.10) << "RSS grew more than 10 %";
+        }
     }
     eng::Director::instance().reset();
     app.reset();
@@ -336,7 +338,8 @@ TEST(Soak, RandomPlaysOfEveryStageGiveBackTheirObjects) {
     // the allocator's and SQLite's page cache's slack (they settle within
     // 2 MiB); a play that leaked its layer would add far more than 4 MiB
     // over 1,000 plays.
-    if (plays > 100 && rssWarm > 0)
+    if (plays > 100 && rssWarm > 0) {
         EXPECT_LE(double(rssEnd), std::max(double(rssWarm) * 1.10, double(rssWarm) + 4.0 * 1048576.0))
             << "RSS grew more than 10 % (and 4 MiB)";
+    }
 }
