@@ -330,3 +330,52 @@ TEST_F(OverlayTest, AMessageOverThePlaySwallowsTheTapAndTheClockRunsOn) {
     tapNode(play->pauseButton);
     EXPECT_TRUE(logs.contains("pause area clicked")) << "the next tap reaches the play";
 }
+
+// The pointers of layouts 3 to 6 aim at the step and time readouts and the
+// step and time item buttons of the HUD. The HUD follows the window's width,
+// the board its height on a wide window: on a 20:9 phone as on the desktop,
+// each pointer's tip stands at the same place on the HUD item it explains.
+TEST_F(OverlayTest, BoardPointersStayOnTheirHudItemsOnEveryWindow) {
+    struct Window {
+        eng::Size size;
+        float factor;
+    };
+    const Window windows[] = {{{960, 640}, 1}, {{1920, 1080}, 1}, {{1266, 585}, 2}, {{1200, 540}, 2}, {{1024, 768}, 1}};
+    auto box = [](const eng::Node* n) {
+        const eng::Vec2 a = n->convertToWorldSpace({0, 0});
+        const eng::Vec2 b = n->convertToWorldSpace({n->contentSize().width, n->contentSize().height});
+        return eng::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    };
+    float atDesign[7] = {};
+    for (const Window& w : windows) {
+        eng::Director::instance().reset();
+        window(w.size, w.factor);
+        MapLayer* p = open(1, 1);
+        ASSERT_NE(p, nullptr);
+        for (int layout = 3; layout <= 6; ++layout) {
+            const std::string where = std::to_string(int(w.size.width)) + "x" + std::to_string(int(w.size.height)) +
+                                      " layout " + std::to_string(layout);
+            const eng::Node* items[7] = {nullptr, nullptr, nullptr, p->stepLabel, p->timeLabel, p->stepButton,
+                                         p->timeButton};
+            ASSERT_NE(items[layout], nullptr) << where;
+            ModeDetailMessageLayer* board = ModeDetailMessageLayer::create();
+            ASSERT_NE(board, nullptr);
+            board->InitCallBack(layout, "x", "images/mapLayer/UIe_normal.png", p->position());
+            board->setPosition(TopLayer->position());
+            p->addChild(board, ModeDetailMessageLayer::kZOrder);
+            frames(1);
+            ASSERT_NE(board->pointerSprite(), nullptr) << where;
+            const float tip = box(board->pointerSprite()).midX();
+            const eng::Rect item = box(items[layout]);
+            // Where the tip lies along the item, in the HUD's design points.
+            const float along = (tip - item.minX()) / mapDistanceRat;
+            if (w.size.width == 960) atDesign[layout] = along;
+            EXPECT_NEAR(along, atDesign[layout], 2) << where;
+            if (layout >= 5) {
+                EXPECT_GE(tip, item.minX()) << where;
+                EXPECT_LE(tip, item.maxX()) << where;
+            }
+            board->removeFromParentAndCleanup(true);
+        }
+    }
+}
