@@ -10,6 +10,8 @@ namespace {
 
 // Half the pointer picture's width in design points: its tip is its middle.
 constexpr float kPointerHalfWidth = 28;
+// The flipped board of layout 7 with its pointer on top: 156 + 44 design points.
+constexpr float kBoardAndPointerHeight = 200;
 
 // The play whose HUD is on the screen, or nullptr. The HUD layer is let go
 // when its play is destroyed, while the play's global pointer is not, so the
@@ -92,6 +94,12 @@ void ModeDetailMessageLayer::InitCallBack(int layout, const std::string& text, c
             // Row 7.5 of the play, in its points (scaled as the play is shown).
             y = float(int((double(PER_WIDTH) * 7.5 + double(point.y)) * double(livePlay() ? livePlay()->viewScale() : 1.0f) -
                           176.0 * double(r)));
+            // Where the map is taller than the window shows of it (a phone's
+            // short side, a 16:9 desktop) that row lies above the window and
+            // the board with it; it then stays inside the window, its pointer
+            // (which reaches 200 r above the board's foot) still aiming up.
+            if (y > H - kBoardAndPointerHeight * r) y = float(int(H - kBoardAndPointerHeight * r));
+            if (y < 0) y = 0;
             flip = hasPointer = true;
             pointerAt = {x + 400 * r, y + 156 * r};
             break;
