@@ -37,6 +37,20 @@ const ButtonLook kButtons[4] = {
     {4, "images/completeLayer/UIf_exit.png", "images/completeLayer/UIf_exit_click.png", "", {1, 0}, 868},
 };
 
+// The ribbon of the heading picture draws its caption on the middle of its
+// band, which is the picture less the fold along its lower edge: 28 design
+// points below the picture's top, which lies at 34.
+constexpr float kRibbonCaptionLine = 34 + 28;
+
+// The coin field drawn on the board, inner edges of its outline, in design
+// points (the board lies at 120, 40).
+constexpr float kCoinFieldLeft = 120 + 194;
+constexpr float kCoinFieldRight = 120 + 346;
+// The coin behind the earned coins is drawn as tall as the digits, so that
+// "+" and three digits and the coin fit in the field together.
+constexpr float kCoinToDigits = 0.75f;
+constexpr float kCoinGap = 4;
+
 }  // namespace
 
 GameCompleteLayer* GameCompleteLayer::create() { return eng::createAutoreleased<GameCompleteLayer>(); }
@@ -133,27 +147,26 @@ void GameCompleteLayer::InitGameResult(int level, bool success, int stars, int h
     std::snprintf(text, sizeof text, "%d:%d", level / 10 + 1, level % 10);
     levelLabel_ = eng::LabelAtlas::create(text, "fonts/UI_game_complete_level.plist");
     if (levelLabel_) {
-        levelLabel_->setAnchorPoint({0, 1});
+        // The number reads as the second half of the ribbon's caption, so it
+        // is centred on the caption's line rather than hung from its top.
+        levelLabel_->setAnchorPoint({0, 0.5f});
         levelLabel_->setScale(scale_);
-        levelLabel_->setPosition(design(322, 56));
+        levelLabel_->setPosition(design(322, kRibbonCaptionLine));
         addChild(levelLabel_);
     }
     std::snprintf(text, sizeof text, ":%d", coins);
     coinsLabel_ = eng::LabelAtlas::create(text, "fonts/UI_game_complete_money_score.plist");
-    float coinsWidth = 0;
     if (coinsLabel_) {
         coinsLabel_->setAnchorPoint({0, 1});
         coinsLabel_->setScale(scale_);
         coinsLabel_->setPosition(design(322, 308));
-        coinsWidth = coinsLabel_->contentSize().width;
         addChild(coinsLabel_);
     }
     if (eng::Sprite* coin = eng::Sprite::create("images/completeLayer/UIf_coin.png")) {
-        coin->setAnchorPoint({0, 1});
-        coin->setScale(scale_);
-        coin->setPosition(float(ox_) + float(int(coinsWidth * scale_)) + ratio_ * 326,
-                          win_.height - (float(oy_) + ratio_ * 310));
+        coin->setAnchorPoint({0, 0.5f});
+        coin->setScale(scale_ * kCoinToDigits);
         addChild(coin);
+        placeCoinBehind(coin);
     }
     std::snprintf(text, sizeof text, "%d", score);
     scoreLabel_ = eng::LabelAtlas::create(text, "fonts/UI_game_complete_money_score.plist");
@@ -163,6 +176,25 @@ void GameCompleteLayer::InitGameResult(int level, bool success, int stars, int h
         scoreLabel_->setPosition(design(576, 308));
         addChild(scoreLabel_);
     }
+}
+
+void GameCompleteLayer::placeCoinBehind(eng::Sprite* coin) {
+    if (!coinsLabel_) {
+        coin->setPosition(design(326, 326));
+        return;
+    }
+    // The coin follows the text; when the two would run past the field's
+    // right edge, the text moves left into the field's padding to make room.
+    const float gap = kCoinGap * ratio_;
+    const eng::Rect text = coinsLabel_->boundingBox();
+    const float overflow = text.maxX() + gap + coin->boundingBox().size.width - design(kCoinFieldRight, 0).x;
+    const float room = text.minX() - design(kCoinFieldLeft, 0).x;
+    if (overflow > 0 && room > 0) {
+        const float shift = overflow < room ? overflow : room;
+        coinsLabel_->setPosition(coinsLabel_->position().x - shift, coinsLabel_->position().y);
+    }
+    const eng::Rect moved = coinsLabel_->boundingBox();
+    coin->setPosition(moved.maxX() + gap, moved.midY());
 }
 
 bool GameCompleteLayer::touchBegan(eng::Touch* /*touch*/) { return true; }

@@ -11,6 +11,9 @@
 #include "engine/ui/menu.h"
 
 class MapLayer;
+namespace eng {
+class Sprite;
+}
 
 class GameCompleteLayer : public eng::Layer {
 public:
@@ -49,6 +52,8 @@ private:
     // centred 960 x 640 box.
     eng::Vec2 design(float x, float y) const;
     eng::Sprite* addPicture(const char* file, float x, float y);
+    // Puts the coin picture just behind the earned coins, inside their field.
+    void placeCoinBehind(eng::Sprite* coin);
 
     int level_ = 0;
     // The result shown, as InitGameResult was given it.

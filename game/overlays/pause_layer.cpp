@@ -43,6 +43,9 @@ eng::MenuItemImage* button(const char* normal, const char* pressed, float scale,
     return item;
 }
 
+// The smallest touch area of a button, in points.
+constexpr float kMinTouchPoints = 44;
+
 }  // namespace
 
 PauseLayer* PauseLayer::create() { return eng::createAutoreleased<PauseLayer>(); }
@@ -109,6 +112,9 @@ bool PauseLayer::init() {
         buy_[p] = button("images/pauseLayer/UIb_buy.png", "images/pauseLayer/UIb_buy_click.png", s, {0, 0},
                          {xL + B[p] * r, yB + 254 * r}, [this](eng::Ref* sender) { menuBuyCallback(sender); });
         if (buy_[p]) buy_[p]->setTag(p);
+        // The buy pictures are 40 design points high, under a fingertip on a
+        // phone's short side; their touch areas reach past them.
+        growTouchArea(buy_[p], kMinTouchPoints);
     }
 
     std::vector<eng::MenuItem*> items;

@@ -3,6 +3,7 @@
 #include "engine/scene/director.h"
 #include "engine/scene/node.h"
 #include "engine/scene/sprite.h"
+#include "engine/ui/menu.h"
 
 float mapDistanceRat = 0.5f;
 float mapScaleRat = 0.5f;
@@ -69,6 +70,23 @@ eng::Sprite* addPicture(eng::Node* parent, const std::string& file, eng::Vec2 an
     sprite->setPosition(pos);
     parent->addChild(sprite, z);
     return sprite;
+}
+
+void growTouchArea(eng::MenuItemImage* item, float minPoints) {
+    if (!item) return;
+    const float sx = item->scaleX(), sy = item->scaleY();
+    if (sx <= 0 || sy <= 0) return;
+    const eng::Size c = item->contentSize();
+    const float padX = c.width * sx < minPoints ? (minPoints - c.width * sx) / (2 * sx) : 0;
+    const float padY = c.height * sy < minPoints ? (minPoints - c.height * sy) / (2 * sy) : 0;
+    if (padX == 0 && padY == 0) return;
+    for (eng::Sprite* picture : {item->normalImage(), item->selectedImage(), item->disabledImage()})
+        if (picture) picture->setPosition(picture->position() + eng::Vec2(padX, padY));
+    // The box grows on every side; the anchor point moves with it, so the
+    // position makes up for the part of the growth that lies below and left.
+    const eng::Vec2 a = item->anchorPoint();
+    item->setContentSize(eng::Size(c.width + 2 * padX, c.height + 2 * padY));
+    item->setPosition(item->position() + eng::Vec2((2 * a.x - 1) * padX * sx, (2 * a.y - 1) * padY * sy));
 }
 
 bool replaceInParent(eng::Node* old, eng::Node* fresh) {

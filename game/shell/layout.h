@@ -13,6 +13,7 @@
 #include "engine/core/geometry.h"
 
 namespace eng {
+class MenuItemImage;
 class Node;
 class Sprite;
 }
@@ -56,6 +57,11 @@ void SetSpriteScaleAndPostion_Left_top(eng::Node* node, float scale, eng::Size S
 // nullptr (nothing added) when the picture cannot be loaded.
 eng::Sprite* addPicture(eng::Node* parent, const std::string& file, eng::Vec2 anchor, float scale, eng::Vec2 pos,
                         int z = 0);
+
+// Grows a button's touch area to at least minPoints across and high at its
+// own scale, evenly round its pictures, which stay where they are drawn.
+// For buttons whose pictures are smaller than a fingertip on a phone.
+void growTouchArea(eng::MenuItemImage* item, float minPoints);
 
 // A screen rebuilt for a new window size takes the old one's place: `fresh`
 // joins the old one's parent with its z-order, tag, position and scale, and

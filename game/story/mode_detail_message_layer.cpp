@@ -6,6 +6,27 @@
 #include "game/shell/main_scene.h"
 #include "game/shell/text_fit.h"
 
+namespace {
+
+// Half the pointer picture's width in design points: its tip is its middle.
+constexpr float kPointerHalfWidth = 28;
+// The flipped board of layout 7 with its pointer on top: 156 + 44 design points.
+constexpr float kBoardAndPointerHeight = 200;
+
+// The play whose HUD is on the screen, or nullptr. The HUD layer is let go
+// when its play is destroyed, while the play's global pointer is not, so the
+// HUD layer's parent is the play that is really there.
+MapLayer* livePlay() { return TopLayer ? dynamic_cast<MapLayer*>(TopLayer->parent()) : nullptr; }
+
+// The horizontal ratio of the play's HUD as it is shown on the window; the
+// layout ratio when no play is up (a board on its own).
+float hudRatio(float r) {
+    MapLayer* play = livePlay();
+    return play ? mapDistanceRat * play->viewScale() : r;
+}
+
+}  // namespace
+
 ModeDetailMessageLayer* ModeDetailMessageLayer::create() { return eng::createAutoreleased<ModeDetailMessageLayer>(); }
 
 bool ModeDetailMessageLayer::init() {
@@ -44,24 +65,41 @@ void ModeDetailMessageLayer::InitCallBack(int layout, const std::string& text, c
             y = float(int((H - 176 * r) / 2));
             break;
         case 3:
-        case 4:
-            x = float(int((layout == 3 ? 78 : 240) * r));
+        case 4: {
+            // The pointer aims at the step or time readout of the HUD, which
+            // the play lays out by its own ratio (window width / 960): on a
+            // window wider than 3:2 that ratio outgrows r, so the board is
+            // moved along to keep the pointer on its readout.
+            const float off = 60;
+            const float aim = (layout == 3 ? 78 : 240) + off + kPointerHalfWidth;
+            x = float(int(aim * hudRatio(r) - (off + kPointerHalfWidth) * r));
             y = float(int(H - 95 * r - 176 * r));
             flip = hasPointer = true;
-            pointerAt = {x + 60 * r, y + 160 * r};
+            pointerAt = {x + off * r, y + 160 * r};
             break;
+        }
         case 5:
-        case 6:
-            x = float(int(15 * r));
+        case 6: {
+            // Likewise for the step and time item buttons along the bottom.
+            const float off = layout == 5 ? 174 : 286;
+            const float aim = 15 + off + kPointerHalfWidth;
+            x = float(int(aim * hudRatio(r) - (off + kPointerHalfWidth) * r));
             y = float(int(140 * r));
             hasPointer = true;
-            pointerAt = {x + (layout == 5 ? 174 : 286) * r, y - 41 * r};
+            pointerAt = {x + off * r, y - 41 * r};
             break;
+        }
         case 7:
             x = float(int(mapDistanceRat * 240));
             // Row 7.5 of the play, in its points (scaled as the play is shown).
-            y = float(int((double(PER_WIDTH) * 7.5 + double(point.y)) * double(mapLayer ? mapLayer->viewScale() : 1.0f) -
+            y = float(int((double(PER_WIDTH) * 7.5 + double(point.y)) * double(livePlay() ? livePlay()->viewScale() : 1.0f) -
                           176.0 * double(r)));
+            // Where the map is taller than the window shows of it (a phone's
+            // short side, a 16:9 desktop) that row lies above the window and
+            // the board with it; it then stays inside the window, its pointer
+            // (which reaches 200 r above the board's foot) still aiming up.
+            if (y > H - kBoardAndPointerHeight * r) y = float(int(H - kBoardAndPointerHeight * r));
+            if (y < 0) y = 0;
             flip = hasPointer = true;
             pointerAt = {x + 400 * r, y + 156 * r};
             break;

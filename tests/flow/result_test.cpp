@@ -269,3 +269,77 @@ TEST_F(ResultTest, AWinOfStageOneOneWithAllCollectiblesGradesThreeAndThree) {
     EXPECT_EQ(overlayOn(play)->coinsLabel()->getString(), ":" + std::to_string(addCoins));
     EXPECT_GT(drawnFrame("UIf_word_pass_big.png"), 0u);
 }
+
+namespace {
+
+// A node's box on the screen, from its own corners.
+eng::Rect screenBox(const eng::Node* node) {
+    const eng::Vec2 a = node->convertToWorldSpace({0, 0});
+    const eng::Vec2 b = node->convertToWorldSpace({node->contentSize().width, node->contentSize().height});
+    return eng::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+// A box drawn on a picture, given in the picture's points from its top left
+// (the picture's own size being `picture`), as it stands on the screen.
+eng::Rect drawnBox(const eng::Node* node, eng::Size picture, float left, float top, float right, float bottom) {
+    const eng::Size c = node->contentSize();
+    const float kx = c.width / picture.width, ky = c.height / picture.height;
+    const eng::Vec2 a = node->convertToWorldSpace({left * kx, c.height - bottom * ky});
+    const eng::Vec2 b = node->convertToWorldSpace({right * kx, c.height - top * ky});
+    return eng::Rect(a.x, a.y, b.x - a.x, b.y - a.y);
+}
+
+}  // namespace
+
+// On every window a phone or a desktop gives, the earned coins and their coin
+// picture lie inside the coin field drawn on the board, and the stage number
+// stands on the ribbon's caption line beside the word "关卡".
+TEST_F(ResultTest, CoinsStayInTheirFieldAndTheStageNumberLinesUpWithTheRibbonCaption) {
+    struct Case {
+        eng::Size window;
+        float factor;
+        int coins;
+    };
+    const Case cases[] = {
+        {{960, 640}, 1, 210}, {{1920, 1080}, 1, 345}, {{1266, 585}, 2, 210},
+        {{1200, 540}, 2, 999}, {{1280, 800}, 1, 100}, {{960, 640}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        eng::Director::instance().reset();
+        delete app;
+        app = nullptr;
+        window(c.window, c.factor);
+        MapLayer* play = openPlay(0, 4);
+        GameCompleteLayer* layer = play->changeToCompleteLayer(4, c.coins > 0, 1, 1, c.coins, 3145);
+        frames(1);
+        const std::string where = std::to_string(int(c.window.width)) + "x" + std::to_string(int(c.window.height)) +
+                                  "x" + std::to_string(int(c.factor)) + " coins " + std::to_string(c.coins);
+        auto boards = picturesOf(layer, "images/completeLayer/UIf_background_tip.png");
+        auto coins = picturesOf(layer, "images/completeLayer/UIf_coin.png");
+        auto heads = picturesOf(layer, c.coins > 0 ? "images/completeLayer/UIf_head_pass.png"
+                                                   : "images/completeLayer/UIf_head_fail.png");
+        ASSERT_EQ(boards.size(), 1u) << where;
+        ASSERT_EQ(coins.size(), 1u) << where;
+        ASSERT_EQ(heads.size(), 1u) << where;
+
+        // The coin field of the 720 x 480 board runs 194..346 across and
+        // 264..310 down inside its outline.
+        const eng::Rect field = drawnBox(boards[0], {720, 480}, 194, 264, 346, 310);
+        const eng::Rect text = screenBox(layer->coinsLabel());
+        const eng::Rect coin = screenBox(coins[0]);
+        const float slack = 0.5f;
+        EXPECT_GE(text.minX(), field.minX() - slack) << where;
+        EXPECT_LE(coin.maxX(), field.maxX() + slack) << where;
+        EXPECT_GE(coin.minX(), text.maxX()) << where << ": the coin follows the text";
+        EXPECT_GE(coin.minY(), field.minY() - slack) << where;
+        EXPECT_LE(coin.maxY(), field.maxY() + slack) << where;
+        EXPECT_NEAR(coin.midY(), text.midY(), 1) << where;
+
+        // The ribbon (700 x 64) writes its caption on the middle of its band,
+        // the picture less its 8-point fold.
+        const eng::Rect band = drawnBox(heads[0], {700, 64}, 0, 0, 700, 56);
+        const eng::Rect number = screenBox(layer->levelLabel());
+        EXPECT_NEAR(number.midY(), band.midY(), 1) << where;
+        EXPECT_GE(number.minY(), band.minY()) << where << ": the number stays on the band";
+    }
+}

@@ -376,8 +376,11 @@ TEST_F(PauseTest, PanelAndExitsSitAtTheirDesignPointsAtEitherSize) {
         EXPECT_NEAR(pause->quitButton()->position().y, yB + 44 * c.r, 0.01f);
         const float B[4] = {62, 218, 376, 538};
         for (int p = 0; p < 4; ++p) {
-            EXPECT_NEAR(pause->buyButton(p)->position().x, xL + B[p] * c.r, 0.01f) << p;
-            EXPECT_NEAR(pause->buyButton(p)->position().y, yB + 254 * c.r, 0.01f) << p;
+            // The picture's lower left corner; the touch area may reach past it.
+            const eng::Vec2 at = pause->buyButton(p)->normalImage()->convertToWorldSpace({0, 0}) -
+                                 pause->convertToWorldSpace({0, 0});
+            EXPECT_NEAR(at.x, xL + B[p] * c.r, 0.01f) << p;
+            EXPECT_NEAR(at.y, yB + 254 * c.r, 0.01f) << p;
         }
         EXPECT_NEAR(pause->coinLabel()->position().x, xL + 104 * c.r, 0.01f);
         EXPECT_NEAR(pause->countLabel(3)->position().x, xL + 412 * c.r + 272 * c.r, 0.01f);
@@ -480,4 +483,48 @@ TEST_F(PauseTest, AStageWithoutAMazeOpensIntoTheOverlayWithItsWaysOut) {
     eng::Director::instance().keypadDispatcher().backClicked();
     frames(1);
     EXPECT_NE(screen<SmallLevelSelectScene>(), nullptr);
+}
+
+// The buy pictures are 40 design points high, 34 points on a 20:9 phone of
+// 1200 x 540 points: their touch areas are at least 44 points each way and
+// reach evenly past the picture, without reaching the next card's button.
+TEST_F(PauseTest, BuyButtonsTakeAFingertipOnAPhone) {
+    struct Case {
+        eng::Size window;
+        float factor;
+    };
+    for (const Case c : {Case{{960, 640}, 1}, Case{{1266, 585}, 2}, Case{{1200, 540}, 2}, Case{{1920, 1080}, 1}}) {
+        SCOPED_TRACE(std::to_string(int(c.window.width)) + "x" + std::to_string(int(c.window.height)));
+        TearDown();
+        SetUp();
+        window(c.window, c.factor);
+        PauseLayer* pause = openPaused(5000, {0, 0, 0, 0});
+        ASSERT_NE(pause, nullptr);
+        auto box = [](const eng::Node* n) {
+            const eng::Vec2 a = n->convertToWorldSpace({0, 0});
+            const eng::Vec2 b = n->convertToWorldSpace({n->contentSize().width, n->contentSize().height});
+            return eng::Rect(a.x, a.y, b.x - a.x, b.y - a.y);
+        };
+        for (int p = 0; p < 4; ++p) {
+            const eng::Rect area = box(pause->buyButton(p));
+            const eng::Rect picture = box(pause->buyButton(p)->normalImage());
+            EXPECT_GE(area.size.height, 44 - 0.01f) << p;
+            EXPECT_GE(area.size.width, 44 - 0.01f) << p;
+            EXPECT_NEAR(area.midX(), picture.midX(), 0.01f) << p;
+            EXPECT_NEAR(area.midY(), picture.midY(), 0.01f) << p;
+            if (p > 0) {
+                EXPECT_GT(area.minX(), box(pause->buyButton(p - 1)).maxX()) << p;
+            }
+        }
+        // On the phones a fingertip landing just above the tip's picture
+        // buys a tip.
+        if (c.factor == 2) {
+            const eng::Rect tipPicture = box(pause->buyButton(0)->normalImage());
+            const eng::Rect tipArea = box(pause->buyButton(0));
+            ASSERT_GT(tipArea.maxY(), tipPicture.maxY() + 2);
+            const int before = storedCounts()[0];
+            tap({tipPicture.midX(), (tipPicture.maxY() + tipArea.maxY()) / 2});
+            EXPECT_EQ(storedCounts()[0], before + 1);
+        }
+    }
 }

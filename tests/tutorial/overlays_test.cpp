@@ -1,5 +1,6 @@
 // The speech bubble, the teaching board and the message overlay on their
 // own (in a bare scene) and over a running play.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -160,7 +161,11 @@ TEST_F(OverlayTest, BoardLayoutsPlaceFlipAndPointAsTheyShould) {
         {5, false, false, true, [](float r, float, float, float) { return eng::Vec2(float(int(15 * r)), float(int(140 * r))); }, {174, -41}},
         {6, false, false, true, [](float r, float, float, float) { return eng::Vec2(float(int(15 * r)), float(int(140 * r))); }, {286, -41}},
         {7, false, true, true,
-         [](float r, float, float, float y) { return eng::Vec2(float(int(mapDistanceRat * 240)), float(int(PER_WIDTH * 7.5 - 176.0 * r + y))); },
+         [](float r, float, float H, float y) {
+             // Kept inside the window with its pointer on top.
+             const float at = std::min(float(int(PER_WIDTH * 7.5 - 176.0 * r + y)), float(int(H - 200 * r)));
+             return eng::Vec2(float(int(mapDistanceRat * 240)), at);
+         },
          {400, 156}},
         {2, false, false, false, [](float, float, float, float) { return eng::Vec2(0, 0); }, {}},
         {9, false, false, false, [](float, float, float, float) { return eng::Vec2(0, 0); }, {}},
@@ -329,4 +334,94 @@ TEST_F(OverlayTest, AMessageOverThePlaySwallowsTheTapAndTheClockRunsOn) {
     EXPECT_EQ(gameState, GameStateRunning);
     tapNode(play->pauseButton);
     EXPECT_TRUE(logs.contains("pause area clicked")) << "the next tap reaches the play";
+}
+
+// The pointers of layouts 3 to 6 aim at the step and time readouts and the
+// step and time item buttons of the HUD. The HUD follows the window's width,
+// the board its height on a wide window: on a 20:9 phone as on the desktop,
+// each pointer's tip stands at the same place on the HUD item it explains.
+TEST_F(OverlayTest, BoardPointersStayOnTheirHudItemsOnEveryWindow) {
+    struct Window {
+        eng::Size size;
+        float factor;
+    };
+    const Window windows[] = {{{960, 640}, 1}, {{1920, 1080}, 1}, {{1266, 585}, 2}, {{1200, 540}, 2}, {{1024, 768}, 1}};
+    auto box = [](const eng::Node* n) {
+        const eng::Vec2 a = n->convertToWorldSpace({0, 0});
+        const eng::Vec2 b = n->convertToWorldSpace({n->contentSize().width, n->contentSize().height});
+        return eng::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    };
+    float atDesign[7] = {};
+    for (const Window& w : windows) {
+        eng::Director::instance().reset();
+        window(w.size, w.factor);
+        MapLayer* p = open(1, 1);
+        ASSERT_NE(p, nullptr);
+        for (int layout = 3; layout <= 6; ++layout) {
+            const std::string where = std::to_string(int(w.size.width)) + "x" + std::to_string(int(w.size.height)) +
+                                      " layout " + std::to_string(layout);
+            const eng::Node* items[7] = {nullptr, nullptr, nullptr, p->stepLabel, p->timeLabel, p->stepButton,
+                                         p->timeButton};
+            ASSERT_NE(items[layout], nullptr) << where;
+            ModeDetailMessageLayer* board = ModeDetailMessageLayer::create();
+            ASSERT_NE(board, nullptr);
+            board->InitCallBack(layout, "x", "images/mapLayer/UIe_normal.png", p->position());
+            board->setPosition(TopLayer->position());
+            p->addChild(board, ModeDetailMessageLayer::kZOrder);
+            frames(1);
+            ASSERT_NE(board->pointerSprite(), nullptr) << where;
+            const float tip = box(board->pointerSprite()).midX();
+            const eng::Rect item = box(items[layout]);
+            // Where the tip lies along the item, in the HUD's design points.
+            const float along = (tip - item.minX()) / mapDistanceRat;
+            if (w.size.width == 960) atDesign[layout] = along;
+            EXPECT_NEAR(along, atDesign[layout], 2) << where;
+            if (layout >= 5) {
+                EXPECT_GE(tip, item.minX()) << where;
+                EXPECT_LE(tip, item.maxX()) << where;
+            }
+            board->removeFromParentAndCleanup(true);
+        }
+    }
+}
+
+// The mechanism board of layout 7 points up at row 7.5 of the map. On a
+// window that shows fewer rows than that (a 20:9 phone, a 16:9 desktop) the
+// row lies above the window: the board and its pointer stay inside it, so the
+// player can read what the tap will close.
+TEST_F(OverlayTest, TheMechanismBoardStaysOnTheWindowWhereItsRowIsAboveIt) {
+    struct Window {
+        eng::Size size;
+        float factor;
+    };
+    const Window windows[] = {{{960, 640}, 1}, {{1920, 1080}, 1}, {{1266, 585}, 2}, {{1200, 540}, 2}};
+    auto box = [](const eng::Node* n) {
+        const eng::Vec2 a = n->convertToWorldSpace({0, 0});
+        const eng::Vec2 b = n->convertToWorldSpace({n->contentSize().width, n->contentSize().height});
+        return eng::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    };
+    for (const Window& w : windows) {
+        SCOPED_TRACE(std::to_string(int(w.size.width)) + "x" + std::to_string(int(w.size.height)));
+        eng::Director::instance().reset();
+        window(w.size, w.factor);
+        MapLayer* p = open(1, 1);
+        ASSERT_NE(p, nullptr);
+        ModeDetailMessageLayer* board = ModeDetailMessageLayer::create();
+        ASSERT_NE(board, nullptr);
+        board->InitCallBack(7, "x", "images/mapLayer/UIe_normal.png", p->position());
+        board->setPosition(TopLayer->position());
+        p->addChild(board, ModeDetailMessageLayer::kZOrder);
+        frames(1);
+        const eng::Rect window(0, 0, w.size.width, w.size.height);
+        for (const eng::Node* part : {static_cast<const eng::Node*>(board->boardSprite()),
+                                      static_cast<const eng::Node*>(board->pointerSprite())}) {
+            ASSERT_NE(part, nullptr);
+            const eng::Rect b = box(part);
+            EXPECT_GE(b.minY(), window.minY() - 0.5f);
+            EXPECT_LE(b.maxY(), window.maxY() + 0.5f);
+            EXPECT_GE(b.minX(), window.minX() - 0.5f);
+            EXPECT_LE(b.maxX(), window.maxX() + 0.5f);
+        }
+        EXPECT_TRUE(board->pointerSprite()->isFlipY()) << "the pointer still aims up";
+    }
 }
