@@ -10,6 +10,7 @@
 #include "game/play/map_layer.h"
 #include "game/play/play_scale.h"
 #include "game/play/stage_data.h"
+#include "game/shell/main_scene.h"
 #include "game/progress/settings.h"
 #include "game/progress/tables/stage_tables.h"
 #include "game/shell/layout.h"
@@ -63,7 +64,8 @@ MapLayer* MapLayer::create() { return eng::createAutoreleased<MapLayer>(); }
 
 MapLayer::~MapLayer() {
     // The globals point into this layer's tree; a later reader must not see
-    // freed sprites.
+    // freed sprites, nor this layer once it is gone.
+    if (mapLayer == this) mapLayer = nullptr;
     if (TopLayer && TopLayer->parent() == this) {
         TopLayer = nullptr;
         allSpriteMap.clear();  // this layer's arrows

@@ -230,4 +230,6 @@ TEST_F(PlayFixture, LeavingThePlayLogsAndDropsTheBigLevelsFrames) {
     frames(1);
     EXPECT_EQ(logs.count("exit mapLayer"), 2u);
     EXPECT_EQ(cached(), 0u);
+    eng::AutoreleasePool::instance().drain();
+    EXPECT_EQ(mapLayer, nullptr) << "the global must not point at the freed play";
 }
