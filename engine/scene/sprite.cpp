@@ -1,5 +1,6 @@
 #include "engine/scene/sprite.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/display.h"
@@ -122,6 +123,7 @@ void Sprite::updateGeometry() const {
     const float factor = display::contentScaleFactor();
     if (geometryValid_ && geometryFactor_ == factor) return;
     geometryValid_ = true;
+    texCoordsValid_ = false;
     geometryFactor_ = factor;
     if (!frame_) {
         quadRect_ = Rect();
@@ -134,7 +136,13 @@ void Sprite::updateGeometry() const {
     if (flipY_) off.y = -off.y;
     quadRect_ = Rect((orig.width - r.size.width) / 2 + off.x, (orig.height - r.size.height) / 2 + off.y,
                      r.size.width, r.size.height);
+}
 
+void Sprite::updateTexCoords() const {
+    updateGeometry();
+    if (texCoordsValid_) return;
+    texCoordsValid_ = true;
+    if (!frame_) return;
     const Texture* tex = frame_->texture();
     const float tw = tex ? static_cast<float>(tex->pixelsWide()) : 1.0f;
     const float th = tex ? static_cast<float>(tex->pixelsHigh()) : 1.0f;
@@ -180,7 +188,7 @@ DrawQuad Sprite::makeQuad(const DrawState& state) const {
     q.clipped = state.clipped;
     q.clip = state.clip;
 
-    updateGeometry();
+    updateTexCoords();
     const Rect& r = quadRect_;
     const Vec2 corners[4] = {{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
     const Color3B c = effectiveColor(state);
@@ -196,6 +204,20 @@ DrawQuad Sprite::makeQuad(const DrawState& state) const {
 
 void Sprite::draw(const DrawState& state) {
     if (!frame_ || !state.renderer) return;
+    // A quad wholly outside the window covers no pixel: skip it before it
+    // is built.  Most of a big stage lies off screen, and what the window
+    // shows is drawn in the same order and batches as before.
+    updateGeometry();
+    const Rect& r = quadRect_;
+    const Affine& t = state.transform;
+    const Vec2 p0 = t.apply({r.minX(), r.minY()}), p1 = t.apply({r.maxX(), r.minY()});
+    const Vec2 p2 = t.apply({r.minX(), r.maxY()}), p3 = t.apply({r.maxX(), r.maxY()});
+    const Size window = display::windowSize();
+    if (std::max(std::max(p0.x, p1.x), std::max(p2.x, p3.x)) < 0 ||
+        std::min(std::min(p0.x, p1.x), std::min(p2.x, p3.x)) > window.width ||
+        std::max(std::max(p0.y, p1.y), std::max(p2.y, p3.y)) < 0 ||
+        std::min(std::min(p0.y, p1.y), std::min(p2.y, p3.y)) > window.height)
+        return;
     state.renderer->submit(makeQuad(state));
 }
 

@@ -68,10 +68,14 @@ public:
     Rect quadRect() const;
     // Builds the quad this sprite submits, for a given world transform.
     DrawQuad makeQuad(const DrawState& state) const;
+    // Submits the quad unless it lies wholly outside the window.
     void draw(const DrawState& state) override;
 
 private:
+    // The quad rectangle, then the texture coordinates (only a quad that
+    // is drawn needs them).
     void updateGeometry() const;
+    void updateTexCoords() const;
 
     RefPtr<SpriteFrame> frame_;
     bool flipX_ = false, flipY_ = false;
@@ -79,6 +83,7 @@ private:
     // The quad rectangle and texture coordinates of the frame, kept until the
     // frame, a flip or the content scale factor changes.
     mutable bool geometryValid_ = false;
+    mutable bool texCoordsValid_ = false;
     mutable float geometryFactor_ = 0;
     mutable Rect quadRect_;
     mutable float uv_[4][2] = {};
