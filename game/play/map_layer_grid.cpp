@@ -16,6 +16,24 @@ eng::Vec2 cellCentre(unsigned x, unsigned y) {
     return {float(x) * T + T / 2, float(y) * T + T / 2};
 }
 std::string key(const char* prefix, unsigned n) { return prefix + std::to_string(n); }
+
+// While mapini lays out a grid, the arrows wait here for allSpriteMap and
+// go in once, sorted by key: inserted one by one, in the grid's row order,
+// each would walk a tree of tens of thousands of scattered nodes.
+std::vector<std::pair<int, eng::Sprite*>>* pendingArrows = nullptr;
+
+void addPendingArrows(std::vector<std::pair<int, eng::Sprite*>>& arrows) {
+    // Stable: arrows of one key keep the order they were laid in.
+    std::stable_sort(arrows.begin(), arrows.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto at = allSpriteMap.end();
+    for (const auto& [k, sprite] : arrows) {
+        if (at == allSpriteMap.end() || at->first != k)
+            at = allSpriteMap.emplace_hint(allSpriteMap.end(), k, std::list<eng::Sprite*>());
+        at->second.push_back(sprite);
+    }
+    arrows.clear();
+}
 // Index 0..3 of an arrow bit 2, 4, 8 or 16.
 unsigned arrowBitIndex(int bit) {
     unsigned i = 0;
@@ -26,7 +44,11 @@ unsigned arrowBitIndex(int bit) {
 
 void MapLayer::setPath(eng::Sprite* sprite, unsigned side, unsigned x, unsigned y) {
     if (!sprite) return;
-    allSpriteMap[int(rules::junctionKey(int(x), int(y), int(side)))].push_back(sprite);
+    const int k = int(rules::junctionKey(int(x), int(y), int(side)));
+    if (pendingArrows)
+        pendingArrows->emplace_back(k, sprite);
+    else
+        allSpriteMap[k].push_back(sprite);
     sprite->setPosition(cellCentre(x, y));
     sprite->setScale(mapScaleRat);
     addChild(sprite, 0);
@@ -118,6 +140,11 @@ void MapLayer::mapini(bool /*recover*/) {
     } else {
         read = eng::readPlistFile(mapFilePath, grid);
     }
+    std::vector<std::pair<int, eng::Sprite*>> arrows;
+    struct Pending {
+        explicit Pending(std::vector<std::pair<int, eng::Sprite*>>& a) { pendingArrows = &a; }
+        ~Pending() { pendingArrows = nullptr; }
+    } pending(arrows);
     if (read && grid.isDict()) {
         const unsigned rows = std::min(unsigned(grid.size()), unsigned(MAP_CELLS));
         for (unsigned y = 0; y < rows; ++y) {
@@ -140,6 +167,7 @@ void MapLayer::mapini(bool /*recover*/) {
             }
         }
     }
+    addPendingArrows(arrows);
     for (auto& side : arrowFrames_)
         for (auto& frame : side) frame = nullptr;
     rotateChar();
