@@ -17,6 +17,24 @@ eng::Vec2 cellCentre(unsigned x, unsigned y) {
 }
 std::string key(const char* prefix, unsigned n) { return prefix + std::to_string(n); }
 
+// The cells of a row by column: byColumn[x] is the value of the key "td<x>"
+// for x < cells (nullptr when the row has none), as row.find(key("td", x))
+// gives it, found in one pass over the row instead of a look-up per cell.
+void indexRow(const eng::PlistValue& row, unsigned cells, const eng::PlistValue* byColumn[]) {
+    for (const auto& [name, value] : row.dict()) {
+        // Only the names key() writes: "td", then digits without a leading zero.
+        if (name.size() < 3 || name.size() > 5 || name[0] != 't' || name[1] != 'd') continue;
+        if (name[2] == '0' && name.size() > 3) continue;
+        unsigned x = 0;
+        bool digits = true;
+        for (std::size_t i = 2; i < name.size() && digits; ++i) {
+            digits = name[i] >= '0' && name[i] <= '9';
+            x = x * 10 + unsigned(name[i] - '0');
+        }
+        if (digits && x < cells) byColumn[x] = &value;
+    }
+}
+
 // While mapini lays out a grid, the arrows wait here for allSpriteMap and
 // go in once, sorted by key: inserted one by one, in the grid's row order,
 // each would walk a tree of tens of thousands of scattered nodes.
@@ -145,6 +163,7 @@ void MapLayer::mapini(bool /*recover*/) {
         explicit Pending(std::vector<std::pair<int, eng::Sprite*>>& a) { pendingArrows = &a; }
         ~Pending() { pendingArrows = nullptr; }
     } pending(arrows);
+    std::vector<std::string> fields;  // one cell's, reused
     if (read && grid.isDict()) {
         const unsigned rows = std::min(unsigned(grid.size()), unsigned(MAP_CELLS));
         for (unsigned y = 0; y < rows; ++y) {
@@ -154,14 +173,16 @@ void MapLayer::mapini(bool /*recover*/) {
                 continue;
             }
             const unsigned cells = std::min(unsigned(row->size()), unsigned(MAP_CELLS));
+            const eng::PlistValue* byColumn[MAP_CELLS] = {};
+            indexRow(*row, cells, byColumn);
             for (unsigned x = 0; x < cells; ++x) {
-                const eng::PlistValue* cell = row->find(key("td", x));
+                const eng::PlistValue* cell = byColumn[x];
                 if (!cell || !cell->isString()) {
                     eng::log("content error: stage grid \"%s\": row tr%u has no cell td%u", mapFilePath.c_str(), y,
                              x);
                     continue;
                 }
-                std::vector<std::string> fields;
+                fields.clear();
                 rules::split(cell->asString(), "|", fields);
                 addTileWithDate(fields, x, y);
             }
