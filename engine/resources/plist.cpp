@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <tuple>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -62,11 +63,17 @@ std::int64_t clampToInt64(double d) {
     return static_cast<std::int64_t>(d);
 }
 
-bool fromNode(plist_t node, PlistValue& out, int depth) {
+}  // namespace
+
+// Fills `out` (a fresh value) from a libplist node.  A friend of PlistValue:
+// it writes each value in place, where it will stay, instead of building it
+// and moving it through temporaries (a stage grid has 10,000 of them).
+bool PlistReader::fromNode(void* handle, PlistValue& out, int depth) {
+    const plist_t node = static_cast<plist_t>(handle);
     if (depth > kMaxDepth) return false;
     switch (plist_get_node_type(node)) {
     case PLIST_DICT: {
-        out = PlistValue::makeDict();
+        out.type_ = PlistValue::Type::Dict;
         plist_dict_iter it = nullptr;
         plist_dict_new_iter(node, &it);
         if (!it) return false;
@@ -79,9 +86,14 @@ bool fromNode(plist_t node, PlistValue& out, int depth) {
                 std::free(key);
                 break;
             }
-            PlistValue child;
-            if (key && fromNode(val, child, depth + 1)) {
-                out.set(key, std::move(child));
+            if (key) {
+                // Keys usually come sorted (our writer sorts them): then each
+                // goes in at the end without a search.
+                const std::size_t before = out.dict_.size();
+                auto at = out.dict_.emplace_hint(out.dict_.end(), std::piecewise_construct,
+                                                 std::forward_as_tuple(key), std::forward_as_tuple());
+                if (out.dict_.size() == before) at->second = PlistValue();  // a repeated key: the last wins
+                ok = fromNode(val, at->second, depth + 1);
             } else {
                 ok = false;
             }
@@ -92,13 +104,14 @@ bool fromNode(plist_t node, PlistValue& out, int depth) {
         return ok;
     }
     case PLIST_ARRAY: {
-        out = PlistValue::makeArray();
+        out.type_ = PlistValue::Type::Array;
         uint32_t n = plist_array_get_size(node);
+        out.array_.reserve(n);
         for (uint32_t i = 0; i < n; ++i) {
-            PlistValue child;
             plist_t item = plist_array_get_item(node, i);
-            if (!item || !fromNode(item, child, depth + 1)) return false;
-            out.append(std::move(child));
+            if (!item) return false;
+            out.array_.emplace_back();
+            if (!fromNode(item, out.array_.back(), depth + 1)) return false;
         }
         return true;
     }
@@ -107,7 +120,8 @@ bool fromNode(plist_t node, PlistValue& out, int depth) {
         // string holding a NUL, which a damaged binary file can contain.
         uint64_t len = 0;
         const char* s = plist_get_string_ptr(node, &len);
-        out = PlistValue::makeString(s ? std::string(s, static_cast<std::size_t>(len)) : std::string());
+        out.type_ = PlistValue::Type::String;
+        if (s) out.string_.assign(s, static_cast<std::size_t>(len));
         return true;
     }
     case PLIST_UINT: {
@@ -139,6 +153,8 @@ bool fromNode(plist_t node, PlistValue& out, int depth) {
         return true;
     }
 }
+
+namespace {
 
 plist_t toNode(const PlistValue& v, int depth) {
     if (depth > kMaxDepth) return nullptr;
@@ -527,7 +543,7 @@ bool parsePlist(const std::vector<std::uint8_t>& bytes, const std::string& name,
         return false;
     }
     PlistValue value;
-    if (!fromNode(root, value, 0)) {
+    if (!PlistReader::fromNode(root, value, 0)) {
         log("property list %s: malformed, cannot be parsed", name.c_str());
         return false;
     }

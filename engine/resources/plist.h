@@ -11,6 +11,8 @@
 
 namespace eng {
 
+struct PlistReader;
+
 class PlistValue {
 public:
     enum class Type { None, Dict, Array, String, Integer, Real, Bool, Other };
@@ -52,6 +54,7 @@ public:
     PlistValue& append(PlistValue v);
 
 private:
+    friend struct PlistReader;
     Type type_ = Type::None;
     std::map<std::string, PlistValue> dict_;
     std::vector<PlistValue> array_;
@@ -59,6 +62,11 @@ private:
     std::int64_t integer_ = 0;
     double real_ = 0;
     bool bool_ = false;
+};
+
+// Turns libplist's tree into values (plist.cpp).
+struct PlistReader {
+    static bool fromNode(void* node, PlistValue& out, int depth);
 };
 
 // Reads a property list under the content root.
