@@ -183,7 +183,7 @@ DrawQuad Sprite::makeQuad(const DrawState& state) const {
     DrawQuad q;
     q.node = this;
     q.texture = texture();
-    q.frameName = frameName();
+    q.frameName = QuadName(frameName());
     q.blend = blend_;
     q.clipped = state.clipped;
     q.clip = state.clip;

@@ -154,6 +154,41 @@ TEST_F(SpriteTest, FrameNameSpritesComeFromTheCacheAndDisplayFrameSwapsThePictur
     eng::SpriteFrameCache::instance().removeSpriteFrameByName("CH2.png");
 }
 
+// The recorder names each quad's picture and frame as they were when it
+// was drawn, after the sprites, frames and textures are gone, and when the
+// textures of neighbouring quads alternate.
+TEST_F(SpriteTest, RecordedQuadsKeepTheirNamesAfterWhatDrewThemIsGone) {
+    eng::Scene* scene = startScene();
+    auto* a = scene_test::solidTexture(8, 8, "images/a_picture_with_a_long_name.png");
+    auto* b = scene_test::solidTexture(8, 8, "images/b.png");
+    const char* expected[][2] = {{"images/a_picture_with_a_long_name.png", "a frame named at some length.png"},
+                                 {"images/b.png", "b1"},
+                                 {"images/a_picture_with_a_long_name.png", ""},
+                                 {"images/b.png", "b2"}};
+    std::vector<Sprite*> sprites;
+    for (const auto& e : expected) {
+        eng::Texture* tex = e[0][7] == 'a' ? a : b;
+        Sprite* s = e[1][0] ? Sprite::createWithSpriteFrame(SpriteFrame::create(
+                                  tex, Rect(0, 0, 8, 8), false, Vec2(), Size(8, 8), e[1]))
+                            : Sprite::createWithTexture(tex);
+        scene->addChild(s);
+        sprites.push_back(s);
+    }
+    frames(1);
+    for (Sprite* s : sprites) s->removeFromParent();
+    eng::AutoreleasePool::instance().drain();  // sprites, frames and textures freed
+    ASSERT_EQ(recorder.quadCount(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const eng::RecordedQuad& q = recorder.quads()[i];
+        EXPECT_EQ(q.textureName, expected[i][0]) << i;
+        EXPECT_EQ(q.textureFile, expected[i][0]) << i;
+        EXPECT_EQ(q.quad.frameName, expected[i][1]) << i;
+    }
+    EXPECT_EQ(recorder.indexOfFrame("b2"), 3);
+    EXPECT_EQ(recorder.findByTextureName("images/b.png").size(), 2u);
+    EXPECT_EQ(recorder.drawCallsLastFrame(), 4u);
+}
+
 TEST_F(SpriteTest, BatchTakesOnlySpritesOfItsTextureAndTheyDrawInOneCall) {
     eng::Scene* scene = startScene();
     auto* tex = scene_test::solidTexture(8, 8, "batch");
