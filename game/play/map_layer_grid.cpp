@@ -41,9 +41,29 @@ void indexRow(const eng::PlistValue& row, unsigned cells, const eng::PlistValue*
 std::vector<std::pair<int, eng::Sprite*>>* pendingArrows = nullptr;
 
 void addPendingArrows(std::vector<std::pair<int, eng::Sprite*>>& arrows) {
-    // Stable: arrows of one key keep the order they were laid in.
-    std::stable_sort(arrows.begin(), arrows.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Sorted by column (x = key / 1000), keeping the order within a column:
+    // laid row by row, a column's arrows come in by row and side already,
+    // so this sorts them by key.  Arrows of one key keep the order they were
+    // laid in.  The insertion below is right for any order; only its speed
+    // depends on this one.
+    std::size_t start[MAP_CELLS + 1] = {};
+    for (const auto& a : arrows) {
+        const unsigned x = unsigned(a.first) / 1000u;
+        if (x >= unsigned(MAP_CELLS)) {
+            start[0] = arrows.size() + 1;  // not a grid key: sort the plain way
+            break;
+        }
+        ++start[x + 1];
+    }
+    if (start[0] == 0) {
+        for (int x = 0; x < MAP_CELLS; ++x) start[x + 1] += start[x];
+        std::vector<std::pair<int, eng::Sprite*>> byColumn(arrows.size());
+        for (const auto& a : arrows) byColumn[start[unsigned(a.first) / 1000u]++] = a;
+        arrows.swap(byColumn);
+    } else {
+        std::stable_sort(arrows.begin(), arrows.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
     auto at = allSpriteMap.end();
     for (const auto& [k, sprite] : arrows) {
         if (at == allSpriteMap.end() || at->first != k)
