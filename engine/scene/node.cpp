@@ -41,9 +41,11 @@ bool Node::init() { return true; }
 
 Node::~Node() {
     // Whatever still refers to this node in the engine's services forgets it.
-    Director& d = Director::instance();
-    d.actionManager().removeAllActionsFromTarget(this);
-    d.scheduler().unscheduleAllForTarget(this);
+    if (inServices_) {
+        Director& d = Director::instance();
+        d.actionManager().removeAllActionsFromTarget(this);
+        d.scheduler().unscheduleAllForTarget(this);
+    }
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();
@@ -167,7 +169,7 @@ void Node::setZOrder(int zOrder) {
 
 void Node::onEnter() {
     running_ = true;
-    resumeSchedulerAndActions();
+    if (inServices_) resumeSchedulerAndActions();
     // Children may add or remove siblings while entering.
     std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
     for (auto& child : snapshot)
@@ -184,13 +186,15 @@ void Node::onExit() {
     std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
     for (auto& child : snapshot)
         if (child->parent_ == this && child->running_) child->onExit();
-    pauseSchedulerAndActions();
+    if (inServices_) pauseSchedulerAndActions();
     running_ = false;
 }
 
 void Node::cleanup() {
-    stopAllActions();
-    unscheduleAllSelectors();
+    if (inServices_) {
+        stopAllActions();
+        unscheduleAllSelectors();
+    }
     std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
     for (auto& child : snapshot) child->cleanup();
 }
@@ -253,6 +257,7 @@ Action* Node::runAction(Action* action) {
         log("runAction: null action ignored");
         return nullptr;
     }
+    inServices_ = true;
     Director::instance().actionManager().addAction(action, this, !running_);
     return action;
 }
@@ -273,15 +278,20 @@ std::size_t Node::numberOfRunningActions() const {
 
 // --- schedules -------------------------------------------------------------------
 
-void Node::scheduleUpdate() { Director::instance().scheduler().scheduleUpdate(this, !running_); }
+void Node::scheduleUpdate() {
+    inServices_ = true;
+    Director::instance().scheduler().scheduleUpdate(this, !running_);
+}
 
 void Node::unscheduleUpdate() { Director::instance().scheduler().unscheduleUpdate(this); }
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
+    inServices_ = true;
     Director::instance().scheduler().schedule(this, key, std::move(callback), interval, !running_);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
+    inServices_ = true;
     Director::instance().scheduler().schedule(this, key, std::move(callback), delay, !running_, 1);
 }
 
