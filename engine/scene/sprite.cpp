@@ -129,9 +129,17 @@ void Sprite::updateGeometry() const {
         quadRect_ = Rect();
         return;
     }
-    Rect r = frame_->rect();
-    Size orig = frame_->originalSize();
-    Vec2 off = frame_->offset();
+    // The frame's rect(), originalSize() and offset(), in points, with the
+    // frame's pixels per point read once for the three.
+    const Texture* t = frame_->texture();
+    float f = t ? t->pixelsPerPoint() : factor;
+    if (!(f > 0)) f = 1.0f;
+    const Rect& rp = frame_->rectInPixels();
+    const Size op = frame_->originalSizeInPixels();
+    const Vec2 oo = frame_->offsetInPixels();
+    const Rect r(rp.origin.x / f, rp.origin.y / f, rp.size.width / f, rp.size.height / f);
+    const Size orig(op.width / f, op.height / f);
+    Vec2 off(oo.x / f, oo.y / f);
     if (flipX_) off.x = -off.x;
     if (flipY_) off.y = -off.y;
     quadRect_ = Rect((orig.width - r.size.width) / 2 + off.x, (orig.height - r.size.height) / 2 + off.y,

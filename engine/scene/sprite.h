@@ -77,13 +77,14 @@ private:
     void updateGeometry() const;
     void updateTexCoords() const;
 
-    RefPtr<SpriteFrame> frame_;
+    // The small members first: they fill the room the node leaves at its end.
     bool flipX_ = false, flipY_ = false;
     BlendMode blend_ = BlendMode::Alpha;
     // The quad rectangle and texture coordinates of the frame, kept until the
     // frame, a flip or the content scale factor changes.
     mutable bool geometryValid_ = false;
     mutable bool texCoordsValid_ = false;
+    RefPtr<SpriteFrame> frame_;
     mutable float geometryFactor_ = 0;
     mutable Rect quadRect_;
     mutable float uv_[4][2] = {};
