@@ -155,31 +155,25 @@ void Sprite::updateTexCoords() const {
     const float tw = tex ? static_cast<float>(tex->pixelsWide()) : 1.0f;
     const float th = tex ? static_cast<float>(tex->pixelsHigh()) : 1.0f;
     const Rect& p = frame_->rectInPixels();
-    auto set = [this](int corner, float u, float v) {
-        uv_[corner][0] = u;
-        uv_[corner][1] = v;
-    };
-    if (!frame_->rotated()) {
-        float left = p.minX() / tw, right = p.maxX() / tw;
-        float top = p.minY() / th, bottom = p.maxY() / th;
+    float left, right, top, bottom;
+    texTurned_ = frame_->rotated();
+    if (!texTurned_) {
+        left = p.minX() / tw, right = p.maxX() / tw;
+        top = p.minY() / th, bottom = p.maxY() / th;
         if (flipX_) std::swap(left, right);
         if (flipY_) std::swap(top, bottom);
-        set(0, left, bottom);
-        set(1, right, bottom);
-        set(2, left, top);
-        set(3, right, top);
     } else {
         // Stored turned a quarter clockwise: the picture's width runs down
         // the texture, its bottom edge along the texture's left column.
-        float left = p.minX() / tw, right = (p.minX() + p.size.height) / tw;
-        float top = p.minY() / th, bottom = (p.minY() + p.size.width) / th;
+        left = p.minX() / tw, right = (p.minX() + p.size.height) / tw;
+        top = p.minY() / th, bottom = (p.minY() + p.size.width) / th;
         if (flipX_) std::swap(top, bottom);
         if (flipY_) std::swap(left, right);
-        set(0, left, top);
-        set(1, left, bottom);
-        set(2, right, top);
-        set(3, right, bottom);
     }
+    tex_[0] = left;
+    tex_[1] = right;
+    tex_[2] = top;
+    tex_[3] = bottom;
 }
 
 Rect Sprite::quadRect() const {
@@ -201,10 +195,15 @@ DrawQuad Sprite::makeQuad(const DrawState& state) const {
     const Vec2 corners[4] = {{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
     const Color3B c = effectiveColor(state);
     const Color4B col(c.r, c.g, c.b, effectiveOpacity(state));
+    const float left = tex_[0], right = tex_[1], top = tex_[2], bottom = tex_[3];
+    // Corner order bottom-left, bottom-right, top-left, top-right; a frame
+    // stored turned has its picture's bottom edge down the left column.
+    const float u[4] = {left, texTurned_ ? left : right, texTurned_ ? right : left, right};
+    const float v[4] = {texTurned_ ? top : bottom, bottom, top, texTurned_ ? bottom : top};
     for (int i = 0; i < 4; ++i) {
         q.v[i].pos = state.transform.apply(corners[i]);
-        q.v[i].u = uv_[i][0];
-        q.v[i].v = uv_[i][1];
+        q.v[i].u = u[i];
+        q.v[i].v = v[i];
         q.v[i].color = col;
     }
     return q;

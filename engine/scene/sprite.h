@@ -84,10 +84,13 @@ private:
     // frame, a flip or the content scale factor changes.
     mutable bool geometryValid_ = false;
     mutable bool texCoordsValid_ = false;
+    mutable bool texTurned_ = false;  // the frame is stored turned in its texture
     RefPtr<SpriteFrame> frame_;
     mutable float geometryFactor_ = 0;
     mutable Rect quadRect_;
-    mutable float uv_[4][2] = {};
+    // Texture coordinates of the quad's left, right, top and bottom edges
+    // (flips applied); the corners take them as the frame is stored.
+    mutable float tex_[4] = {};
 };
 
 // Holds one texture and draws its sprite children with it, in one batch.
