@@ -77,6 +77,7 @@ bool PlistReader::fromNode(void* handle, PlistValue& out, int depth) {
         plist_dict_iter it = nullptr;
         plist_dict_new_iter(node, &it);
         if (!it) return false;
+        out.dict_.reserve(plist_dict_get_size(node));
         bool ok = true;
         for (;;) {
             char* key = nullptr;
@@ -87,13 +88,8 @@ bool PlistReader::fromNode(void* handle, PlistValue& out, int depth) {
                 break;
             }
             if (key) {
-                // Keys usually come sorted (our writer sorts them): then each
-                // goes in at the end without a search.
-                const std::size_t before = out.dict_.size();
-                auto at = out.dict_.emplace_hint(out.dict_.end(), std::piecewise_construct,
-                                                 std::forward_as_tuple(key), std::forward_as_tuple());
-                if (out.dict_.size() == before) at->second = PlistValue();  // a repeated key: the last wins
-                ok = fromNode(val, at->second, depth + 1);
+                out.dict_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
+                ok = fromNode(val, out.dict_.back().second, depth + 1);
             } else {
                 ok = false;
             }
@@ -101,6 +97,8 @@ bool PlistReader::fromNode(void* handle, PlistValue& out, int depth) {
             if (!ok) break;
         }
         std::free(it);
+        // Our writer sorts the keys, so a grid needs no sorting here.
+        if (ok) sortEntries(out.dict_);
         return ok;
     }
     case PLIST_ARRAY: {
@@ -369,10 +367,32 @@ BinaryCheck checkBinaryNesting(const std::vector<std::uint8_t>& b) {
 
 // ---------------------------------------------------------------- values
 
+namespace {
+bool keyBefore(const PlistValue::Entries::value_type& e, const std::string& key) { return e.first < key; }
+}  // namespace
+
+void PlistReader::sortEntries(PlistValue::Entries& entries) {
+    auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (std::is_sorted(entries.begin(), entries.end(), byKey) &&
+        std::adjacent_find(entries.begin(), entries.end(),
+                           [](const auto& a, const auto& b) { return a.first == b.first; }) == entries.end())
+        return;
+    // A repeated key keeps its last value, as a dictionary written twice would.
+    std::stable_sort(entries.begin(), entries.end(), byKey);
+    auto kept = entries.begin();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        auto next = std::next(it);
+        if (next != entries.end() && next->first == it->first) continue;
+        if (kept != it) *kept = std::move(*it);
+        ++kept;
+    }
+    entries.erase(kept, entries.end());
+}
+
 const PlistValue* PlistValue::find(const std::string& key) const {
     if (!isDict()) return nullptr;
-    auto it = dict_.find(key);
-    return it == dict_.end() ? nullptr : &it->second;
+    auto it = std::lower_bound(dict_.begin(), dict_.end(), key, keyBefore);
+    return it != dict_.end() && it->first == key ? &it->second : nullptr;
 }
 
 std::string PlistValue::asString(const std::string& def) const { return isString() ? string_ : def; }
@@ -486,7 +506,11 @@ PlistValue PlistValue::makeBool(bool b) {
 
 PlistValue& PlistValue::set(const std::string& key, PlistValue v) {
     if (!isDict()) *this = makeDict();
-    dict_[key] = std::move(v);
+    auto it = std::lower_bound(dict_.begin(), dict_.end(), key, keyBefore);
+    if (it != dict_.end() && it->first == key)
+        it->second = std::move(v);
+    else
+        dict_.emplace(it, key, std::move(v));
     return *this;
 }
 

@@ -328,6 +328,21 @@ TEST(PlistValue, TypedReadsAcceptNumbersInStringsAndDefaultOtherwise) {
     EXPECT_EQ(s12.size(), 0u);
 }
 
+// A dictionary keeps one entry per key, in key order, however it is built.
+TEST(PlistValue, DictionaryHoldsOneEntryPerKeyInKeyOrder) {
+    PlistValue d = PlistValue::makeDict();
+    for (const char* k : {"td2", "td10", "td0", "td1"}) d.set(k, PlistValue::makeString(std::string("v") + k));
+    d.set("td10", PlistValue::makeInteger(7));  // replaces
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : d.dict()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"td0", "td1", "td10", "td2"}));
+    EXPECT_EQ(d.find("td10")->asInteger(), 7);
+    EXPECT_EQ(d.stringFor("td2"), "vtd2");
+    EXPECT_EQ(d.find("td"), nullptr);
+    EXPECT_EQ(d.find("td3"), nullptr);
+    EXPECT_EQ(d.find(""), nullptr);
+}
+
 TEST(PlistGeometry, PointAndRectStrings) {
     struct Case {
         const char* text;
