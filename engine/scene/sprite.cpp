@@ -217,14 +217,23 @@ void Sprite::draw(const DrawState& state) {
     updateGeometry();
     const Rect& r = quadRect_;
     const Affine& t = state.transform;
-    const Vec2 p0 = t.apply({r.minX(), r.minY()}), p1 = t.apply({r.maxX(), r.minY()});
-    const Vec2 p2 = t.apply({r.minX(), r.maxY()}), p3 = t.apply({r.maxX(), r.maxY()});
+    float x0, x1, y0, y1;  // the quad's world bounds
+    if (t.b == 0 && t.c == 0) {
+        // Not turned (most sprites): two corners give the bounds.
+        x0 = t.a * r.minX() + t.tx, x1 = t.a * r.maxX() + t.tx;
+        y0 = t.d * r.minY() + t.ty, y1 = t.d * r.maxY() + t.ty;
+        if (x1 < x0) std::swap(x0, x1);
+        if (y1 < y0) std::swap(y0, y1);
+    } else {
+        const Vec2 p0 = t.apply({r.minX(), r.minY()}), p1 = t.apply({r.maxX(), r.minY()});
+        const Vec2 p2 = t.apply({r.minX(), r.maxY()}), p3 = t.apply({r.maxX(), r.maxY()});
+        x0 = std::min(std::min(p0.x, p1.x), std::min(p2.x, p3.x));
+        x1 = std::max(std::max(p0.x, p1.x), std::max(p2.x, p3.x));
+        y0 = std::min(std::min(p0.y, p1.y), std::min(p2.y, p3.y));
+        y1 = std::max(std::max(p0.y, p1.y), std::max(p2.y, p3.y));
+    }
     const Size window = display::windowSize();
-    if (std::max(std::max(p0.x, p1.x), std::max(p2.x, p3.x)) < 0 ||
-        std::min(std::min(p0.x, p1.x), std::min(p2.x, p3.x)) > window.width ||
-        std::max(std::max(p0.y, p1.y), std::max(p2.y, p3.y)) < 0 ||
-        std::min(std::min(p0.y, p1.y), std::min(p2.y, p3.y)) > window.height)
-        return;
+    if (x1 < 0 || x0 > window.width || y1 < 0 || y0 > window.height) return;
     state.renderer->submit(makeQuad(state));
 }
 

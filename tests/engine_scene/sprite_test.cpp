@@ -231,6 +231,8 @@ TEST_F(SpriteTest, QuadsWhollyOutsideTheWindowAreNotSubmitted) {
         {"off the window, scaled in by the parent", {1200, 600}, 0.5f, 0, {0, 0}, true},
         {"turned into the window by the parent", {-300, 320}, 1, 180, {480, 320}, true},
         {"turned out of the window by the parent", {0, 400}, 1, 180, {480, 320}, false},
+        {"a quarter turn keeps it in", {0, 400}, 1, 90, {480, 320}, true},
+        {"a quarter turn takes it out", {0, 700}, 1, 90, {480, 320}, false},
     };
     eng::Scene* scene = startScene();
     auto* tex = scene_test::solidTexture(20, 10, "box");
