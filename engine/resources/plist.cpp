@@ -205,8 +205,12 @@ plist_t toNode(const PlistValue& v, int depth) {
 bool xmlNestingTooDeep(const std::vector<std::uint8_t>& bytes) {
     int depth = 0;
     const std::size_t n = bytes.size();
+    const std::uint8_t* const data = bytes.data();
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        if (bytes[i] != '<') continue;
+        // To the next tag (memchr: a grid is hundreds of kilobytes).
+        const void* tag = std::memchr(data + i, '<', n - 1 - i);
+        if (!tag) break;
+        i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(tag) - data);
         bool closing = bytes[i + 1] == '/';
         std::size_t j = i + (closing ? 2 : 1);
         auto starts = [&](const char* word) {
@@ -214,8 +218,8 @@ bool xmlNestingTooDeep(const std::vector<std::uint8_t>& bytes) {
             return j + len <= n && std::memcmp(&bytes[j], word, len) == 0;
         };
         if (!(starts("dict") || starts("array"))) continue;
-        std::size_t k = j;
-        while (k < n && bytes[k] != '>') ++k;
+        const void* end = j < n ? std::memchr(data + j, '>', n - j) : nullptr;
+        const std::size_t k = end ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - data) : n;
         bool selfClosing = k > 0 && k < n && bytes[k - 1] == '/';
         if (closing) {
             if (depth > 0) --depth;
