@@ -257,7 +257,6 @@ Action* Node::runAction(Action* action) {
         log("runAction: null action ignored");
         return nullptr;
     }
-    inServices_ = true;
     Director::instance().actionManager().addAction(action, this, !running_);
     return action;
 }
@@ -278,20 +277,15 @@ std::size_t Node::numberOfRunningActions() const {
 
 // --- schedules -------------------------------------------------------------------
 
-void Node::scheduleUpdate() {
-    inServices_ = true;
-    Director::instance().scheduler().scheduleUpdate(this, !running_);
-}
+void Node::scheduleUpdate() { Director::instance().scheduler().scheduleUpdate(this, !running_); }
 
 void Node::unscheduleUpdate() { Director::instance().scheduler().unscheduleUpdate(this); }
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
-    inServices_ = true;
     Director::instance().scheduler().schedule(this, key, std::move(callback), interval, !running_);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
-    inServices_ = true;
     Director::instance().scheduler().schedule(this, key, std::move(callback), delay, !running_, 1);
 }
 

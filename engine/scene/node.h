@@ -211,6 +211,8 @@ protected:
 
 private:
     friend struct NodeAccess;
+    friend class ActionManager;
+    friend class Scheduler;
     void insertChild(Node* child, int zOrder);
     void detachChild(Node* child, bool cleanup);
 
@@ -231,9 +233,10 @@ private:
     bool visible_ = true;
     bool running_ = false;
     bool clipsChildren_ = false;
-    // Set once the node has run an action or been scheduled: only then can
-    // the action manager and scheduler hold anything of it.  Entering,
-    // leaving and freeing tens of thousands of plain sprites skip them.
+    // Set by the action manager and the scheduler when they first take the
+    // node (through its own methods or directly): only then can they hold
+    // anything of it.  Entering, leaving and freeing tens of thousands of
+    // plain sprites skip them.
     bool inServices_ = false;
 
     Color3B color_ = Color3B::white();
