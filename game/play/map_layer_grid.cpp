@@ -72,6 +72,7 @@ void addPendingArrows(std::vector<std::pair<int, eng::Sprite*>>& arrows) {
     }
     arrows.clear();
 }
+
 // Index 0..3 of an arrow bit 2, 4, 8 or 16.
 unsigned arrowBitIndex(int bit) {
     unsigned i = 0;
