@@ -1,6 +1,7 @@
 #include "engine/render/recording_renderer.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/resources/texture.h"
 
@@ -22,8 +23,31 @@ Vec2 RecordedQuad::center() const {
     return Vec2(b.midX(), b.midY());
 }
 
+namespace {
+// Every name any recorder has recorded, once; never freed, so recorded quads
+// stay readable whatever outlives what.  The content has a bounded set of
+// picture and frame names.
+const std::string* pooled(const std::string& name) {
+    static auto* pool = new std::unordered_set<std::string>();
+    return &*pool->insert(name).first;
+}
+}  // namespace
+
+QuadName RecordingRenderer::keep(const std::string& name) {
+    if (name.empty()) return QuadName();
+    auto it = kept_.find(&name);
+    if (it != kept_.end() && *it->second == name) return QuadName(*it->second);
+    // Sources come and go with sprite frames and textures; forget them all
+    // now and then rather than remember every place a name ever lived.
+    if (kept_.size() >= 4096) kept_.clear();
+    const std::string* copy = pooled(name);
+    kept_[&name] = copy;
+    return QuadName(*copy);
+}
+
 void RecordingRenderer::beginFrame(const FrameInfo& info) {
     current_.clear();
+    lastTexture_ = Names();
     info_ = info;
     drawCalls_ = 0;
     inFrame_ = true;
@@ -40,14 +64,17 @@ void RecordingRenderer::submit(const DrawQuad& quad) {
                   (quad.clipped && !(prev.clip == quad.clip));
     }
     if (newCall) ++drawCalls_;
-    RecordedQuad r;
+    RecordedQuad& r = current_.emplace_back();
     r.quad = quad;
+    r.quad.frameName = keep(quad.frameName);
     if (quad.texture) {
-        r.textureName = quad.texture->name();
-        r.textureFile = quad.texture->file();
+        // A texture lives at least through the frame that draws it.
+        if (quad.texture != lastTexture_.texture)
+            lastTexture_ = {quad.texture, keep(quad.texture->name()), keep(quad.texture->file())};
+        r.textureName = lastTexture_.name;
+        r.textureFile = lastTexture_.file;
         r.resolutionScale = quad.texture->resolutionScale();
     }
-    current_.push_back(std::move(r));
 }
 
 void RecordingRenderer::endFrame() {

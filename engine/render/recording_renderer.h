@@ -7,19 +7,23 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/renderer.h"
 
 namespace eng {
 
+// The names a recorded quad holds (its frame name too) are the recorder's
+// own copies, kept for the life of the process: a recorded frame reads the
+// same after the sprites and textures that drew it are gone.
 struct RecordedQuad {
     DrawQuad quad;
     // The picture as the game names it: Texture::name(), the 1x file's name
     // in either set, so a test finds a picture by one name ("" for colour quads).
-    std::string textureName;
+    QuadName textureName;
     // The file drawn (Texture::file()): the 1x file or its "-hd" twin.
-    std::string textureFile;
+    QuadName textureFile;
     int resolutionScale = 1;  // the texture's pixels per design pixel
     // Axis-aligned bounds of the quad in world points.
     Rect bounds() const;
@@ -54,7 +58,18 @@ public:
     const RecordedQuad* topmostAt(Vec2 worldPoint) const;
 
 private:
+    // The recorder's copy of a name, found without copying it again: by the
+    // string it was read from when that was seen before (checked, since a
+    // freed string's place may hold another name later), else by its text.
+    QuadName keep(const std::string& name);
+    struct Names {
+        const Texture* texture = nullptr;
+        QuadName name, file;
+    };
+
     std::vector<RecordedQuad> current_, last_;
+    Names lastTexture_;  // the texture of the previous quad of this frame
+    std::unordered_map<const std::string*, const std::string*> kept_;
     FrameInfo info_{}, lastInfo_{};
     unsigned drawCalls_ = 0, drawCallsLast_ = 0;
     bool inFrame_ = false;

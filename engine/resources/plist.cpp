@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <tuple>
 
 #include "engine/core/files.h"
 #include "engine/core/log.h"
@@ -62,14 +63,21 @@ std::int64_t clampToInt64(double d) {
     return static_cast<std::int64_t>(d);
 }
 
-bool fromNode(plist_t node, PlistValue& out, int depth) {
+}  // namespace
+
+// Fills `out` (a fresh value) from a libplist node.  A friend of PlistValue:
+// it writes each value in place, where it will stay, instead of building it
+// and moving it through temporaries (a stage grid has 10,000 of them).
+bool PlistReader::fromNode(void* handle, PlistValue& out, int depth) {
+    const plist_t node = static_cast<plist_t>(handle);
     if (depth > kMaxDepth) return false;
     switch (plist_get_node_type(node)) {
     case PLIST_DICT: {
-        out = PlistValue::makeDict();
+        out.type_ = PlistValue::Type::Dict;
         plist_dict_iter it = nullptr;
         plist_dict_new_iter(node, &it);
         if (!it) return false;
+        out.dict_.reserve(plist_dict_get_size(node));
         bool ok = true;
         for (;;) {
             char* key = nullptr;
@@ -79,9 +87,9 @@ bool fromNode(plist_t node, PlistValue& out, int depth) {
                 std::free(key);
                 break;
             }
-            PlistValue child;
-            if (key && fromNode(val, child, depth + 1)) {
-                out.set(key, std::move(child));
+            if (key) {
+                out.dict_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
+                ok = fromNode(val, out.dict_.back().second, depth + 1);
             } else {
                 ok = false;
             }
@@ -89,16 +97,19 @@ bool fromNode(plist_t node, PlistValue& out, int depth) {
             if (!ok) break;
         }
         std::free(it);
+        // Our writer sorts the keys, so a grid needs no sorting here.
+        if (ok) sortEntries(out.dict_);
         return ok;
     }
     case PLIST_ARRAY: {
-        out = PlistValue::makeArray();
+        out.type_ = PlistValue::Type::Array;
         uint32_t n = plist_array_get_size(node);
+        out.array_.reserve(n);
         for (uint32_t i = 0; i < n; ++i) {
-            PlistValue child;
             plist_t item = plist_array_get_item(node, i);
-            if (!item || !fromNode(item, child, depth + 1)) return false;
-            out.append(std::move(child));
+            if (!item) return false;
+            out.array_.emplace_back();
+            if (!fromNode(item, out.array_.back(), depth + 1)) return false;
         }
         return true;
     }
@@ -107,7 +118,8 @@ bool fromNode(plist_t node, PlistValue& out, int depth) {
         // string holding a NUL, which a damaged binary file can contain.
         uint64_t len = 0;
         const char* s = plist_get_string_ptr(node, &len);
-        out = PlistValue::makeString(s ? std::string(s, static_cast<std::size_t>(len)) : std::string());
+        out.type_ = PlistValue::Type::String;
+        if (s) out.string_.assign(s, static_cast<std::size_t>(len));
         return true;
     }
     case PLIST_UINT: {
@@ -139,6 +151,8 @@ bool fromNode(plist_t node, PlistValue& out, int depth) {
         return true;
     }
 }
+
+namespace {
 
 plist_t toNode(const PlistValue& v, int depth) {
     if (depth > kMaxDepth) return nullptr;
@@ -191,8 +205,12 @@ plist_t toNode(const PlistValue& v, int depth) {
 bool xmlNestingTooDeep(const std::vector<std::uint8_t>& bytes) {
     int depth = 0;
     const std::size_t n = bytes.size();
+    const std::uint8_t* const data = bytes.data();
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        if (bytes[i] != '<') continue;
+        // To the next tag (memchr: a grid is hundreds of kilobytes).
+        const void* tag = std::memchr(data + i, '<', n - 1 - i);
+        if (!tag) break;
+        i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(tag) - data);
         bool closing = bytes[i + 1] == '/';
         std::size_t j = i + (closing ? 2 : 1);
         auto starts = [&](const char* word) {
@@ -200,8 +218,8 @@ bool xmlNestingTooDeep(const std::vector<std::uint8_t>& bytes) {
             return j + len <= n && std::memcmp(&bytes[j], word, len) == 0;
         };
         if (!(starts("dict") || starts("array"))) continue;
-        std::size_t k = j;
-        while (k < n && bytes[k] != '>') ++k;
+        const void* end = j < n ? std::memchr(data + j, '>', n - j) : nullptr;
+        const std::size_t k = end ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - data) : n;
         bool selfClosing = k > 0 && k < n && bytes[k - 1] == '/';
         if (closing) {
             if (depth > 0) --depth;
@@ -353,10 +371,32 @@ BinaryCheck checkBinaryNesting(const std::vector<std::uint8_t>& b) {
 
 // ---------------------------------------------------------------- values
 
+namespace {
+bool keyBefore(const PlistValue::Entries::value_type& e, const std::string& key) { return e.first < key; }
+}  // namespace
+
+void PlistReader::sortEntries(PlistValue::Entries& entries) {
+    auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (std::is_sorted(entries.begin(), entries.end(), byKey) &&
+        std::adjacent_find(entries.begin(), entries.end(),
+                           [](const auto& a, const auto& b) { return a.first == b.first; }) == entries.end())
+        return;
+    // A repeated key keeps its last value, as a dictionary written twice would.
+    std::stable_sort(entries.begin(), entries.end(), byKey);
+    auto kept = entries.begin();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        auto next = std::next(it);
+        if (next != entries.end() && next->first == it->first) continue;
+        if (kept != it) *kept = std::move(*it);
+        ++kept;
+    }
+    entries.erase(kept, entries.end());
+}
+
 const PlistValue* PlistValue::find(const std::string& key) const {
     if (!isDict()) return nullptr;
-    auto it = dict_.find(key);
-    return it == dict_.end() ? nullptr : &it->second;
+    auto it = std::lower_bound(dict_.begin(), dict_.end(), key, keyBefore);
+    return it != dict_.end() && it->first == key ? &it->second : nullptr;
 }
 
 std::string PlistValue::asString(const std::string& def) const { return isString() ? string_ : def; }
@@ -470,7 +510,11 @@ PlistValue PlistValue::makeBool(bool b) {
 
 PlistValue& PlistValue::set(const std::string& key, PlistValue v) {
     if (!isDict()) *this = makeDict();
-    dict_[key] = std::move(v);
+    auto it = std::lower_bound(dict_.begin(), dict_.end(), key, keyBefore);
+    if (it != dict_.end() && it->first == key)
+        it->second = std::move(v);
+    else
+        dict_.emplace(it, key, std::move(v));
     return *this;
 }
 
@@ -527,7 +571,7 @@ bool parsePlist(const std::vector<std::uint8_t>& bytes, const std::string& name,
         return false;
     }
     PlistValue value;
-    if (!fromNode(root, value, 0)) {
+    if (!PlistReader::fromNode(root, value, 0)) {
         log("property list %s: malformed, cannot be parsed", name.c_str());
         return false;
     }

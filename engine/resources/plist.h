@@ -5,11 +5,13 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
+
+struct PlistReader;
 
 class PlistValue {
 public:
@@ -21,9 +23,13 @@ public:
     bool isString() const { return type_ == Type::String; }
     bool isNumber() const { return type_ == Type::Integer || type_ == Type::Real; }
 
+    // A dictionary's entries, sorted by key, one per key.  Kept in one
+    // block rather than a node per entry: a stage grid has 10,000 of them.
+    using Entries = std::vector<std::pair<std::string, PlistValue>>;
+
     // Dictionary access: nullptr when this is not a dictionary or has no such key.
     const PlistValue* find(const std::string& key) const;
-    const std::map<std::string, PlistValue>& dict() const { return dict_; }
+    const Entries& dict() const { return dict_; }
     const std::vector<PlistValue>& array() const { return array_; }
     std::size_t size() const { return isDict() ? dict_.size() : isArray() ? array_.size() : 0; }
 
@@ -52,13 +58,21 @@ public:
     PlistValue& append(PlistValue v);
 
 private:
+    friend struct PlistReader;
     Type type_ = Type::None;
-    std::map<std::string, PlistValue> dict_;
+    Entries dict_;
     std::vector<PlistValue> array_;
     std::string string_;
     std::int64_t integer_ = 0;
     double real_ = 0;
     bool bool_ = false;
+};
+
+// Turns libplist's tree into values (plist.cpp).
+struct PlistReader {
+    static bool fromNode(void* node, PlistValue& out, int depth);
+    // Sorts read entries by key, a repeated key keeping its last value.
+    static void sortEntries(PlistValue::Entries& entries);
 };
 
 // Reads a property list under the content root.

@@ -42,6 +42,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     Element* e = find(target);
     if (!e) {
+        target->inServices_ = true;  // the node tells us when it leaves or goes
         e = new Element;
         e->target = target;
         e->paused = paused;

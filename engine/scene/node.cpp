@@ -41,9 +41,11 @@ bool Node::init() { return true; }
 
 Node::~Node() {
     // Whatever still refers to this node in the engine's services forgets it.
-    Director& d = Director::instance();
-    d.actionManager().removeAllActionsFromTarget(this);
-    d.scheduler().unscheduleAllForTarget(this);
+    if (inServices_) {
+        Director& d = Director::instance();
+        d.actionManager().removeAllActionsFromTarget(this);
+        d.scheduler().unscheduleAllForTarget(this);
+    }
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();
@@ -93,9 +95,16 @@ void Node::addChild(Node* child, int zOrder, int tag) {
 void Node::insertChild(Node* child, int zOrder) {
     child->zOrder_ = zOrder;
     child->arrival_ = nextArrival();
-    // After every sibling of lower or equal z: ties keep arrival order.
-    auto pos = std::upper_bound(children_.begin(), children_.end(), zOrder,
-                                [](int z, const Node* n) { return z < n->zOrder_; });
+    // After every sibling of lower or equal z: ties keep arrival order.  A
+    // new child usually goes last or just before a few siblings drawn on
+    // top (a play adds thousands of arrows under its hero), so the place is
+    // looked for from the end first: a search over the whole list would
+    // read siblings all over the heap for each one added.
+    auto pos = children_.end();
+    constexpr int kNearTheEnd = 8;
+    for (int i = 0; i < kNearTheEnd && pos != children_.begin() && zOrder < (*(pos - 1))->zOrder_; ++i) --pos;
+    if (pos != children_.begin() && zOrder < (*(pos - 1))->zOrder_)
+        pos = std::upper_bound(children_.begin(), pos, zOrder, [](int z, const Node* n) { return z < n->zOrder_; });
     children_.insert(pos, child);
 }
 
@@ -160,7 +169,7 @@ void Node::setZOrder(int zOrder) {
 
 void Node::onEnter() {
     running_ = true;
-    resumeSchedulerAndActions();
+    if (inServices_) resumeSchedulerAndActions();
     // Children may add or remove siblings while entering.
     std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
     for (auto& child : snapshot)
@@ -177,13 +186,15 @@ void Node::onExit() {
     std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
     for (auto& child : snapshot)
         if (child->parent_ == this && child->running_) child->onExit();
-    pauseSchedulerAndActions();
+    if (inServices_) pauseSchedulerAndActions();
     running_ = false;
 }
 
 void Node::cleanup() {
-    stopAllActions();
-    unscheduleAllSelectors();
+    if (inServices_) {
+        stopAllActions();
+        unscheduleAllSelectors();
+    }
     std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
     for (auto& child : snapshot) child->cleanup();
 }
@@ -313,8 +324,10 @@ void Node::visit(const DrawState& parent) {
     if (!visible_) return;
     DrawState self = parent;
     self.transform = parent.transform.concat(nodeToParentTransform());
-    self.opacity = parent.opacity;
-    self.color = parent.color;
+    if (children_.empty()) {  // most nodes of a big stage: nothing to hand down
+        draw(self);
+        return;
+    }
 
     DrawState forChildren = self;
     if (cascadeOpacity_) forChildren.opacity = effectiveOpacity(parent);

@@ -211,6 +211,8 @@ protected:
 
 private:
     friend struct NodeAccess;
+    friend class ActionManager;
+    friend class Scheduler;
     void insertChild(Node* child, int zOrder);
     void detachChild(Node* child, bool cleanup);
 
@@ -219,7 +221,6 @@ private:
     Size contentSize_;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
-    bool visible_ = true;
     int tag_ = kInvalidTag;
     int zOrder_ = 0;
     std::uint64_t arrival_ = 0;
@@ -227,8 +228,16 @@ private:
 
     std::vector<Node*> children_;
     Node* parent_ = nullptr;
+    // The small members together, so a play's tens of thousands of nodes
+    // take no room for padding.
+    bool visible_ = true;
     bool running_ = false;
     bool clipsChildren_ = false;
+    // Set by the action manager and the scheduler when they first take the
+    // node (through its own methods or directly): only then can they hold
+    // anything of it.  Entering, leaving and freeing tens of thousands of
+    // plain sprites skip them.
+    bool inServices_ = false;
 
     Color3B color_ = Color3B::white();
     std::uint8_t opacity_ = 255;

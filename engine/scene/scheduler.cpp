@@ -27,6 +27,7 @@ const Scheduler::Entry* Scheduler::find(const Node* target, const std::string& k
 
 void Scheduler::scheduleUpdate(Node* target, bool paused) {
     if (!target || find(target, "", true)) return;
+    target->inServices_ = true;  // the node tells us when it leaves or goes
     auto* e = new Entry;
     e->target = target;
     e->isUpdate = true;
@@ -55,6 +56,7 @@ void Scheduler::schedule(Node* target, const std::string& key, Callback callback
         e->fired = 0;
         return;
     }
+    target->inServices_ = true;
     auto* e = new Entry;
     e->target = target;
     e->key = key;

@@ -1,5 +1,6 @@
 #include "engine/scene/sprite.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/display.h"
@@ -122,48 +123,57 @@ void Sprite::updateGeometry() const {
     const float factor = display::contentScaleFactor();
     if (geometryValid_ && geometryFactor_ == factor) return;
     geometryValid_ = true;
+    texCoordsValid_ = false;
     geometryFactor_ = factor;
     if (!frame_) {
         quadRect_ = Rect();
         return;
     }
-    Rect r = frame_->rect();
-    Size orig = frame_->originalSize();
-    Vec2 off = frame_->offset();
+    // The frame's rect(), originalSize() and offset(), in points, with the
+    // frame's pixels per point read once for the three.
+    const Texture* t = frame_->texture();
+    float f = t ? t->pixelsPerPoint() : factor;
+    if (!(f > 0)) f = 1.0f;
+    const Rect& rp = frame_->rectInPixels();
+    const Size op = frame_->originalSizeInPixels();
+    const Vec2 oo = frame_->offsetInPixels();
+    const Rect r(rp.origin.x / f, rp.origin.y / f, rp.size.width / f, rp.size.height / f);
+    const Size orig(op.width / f, op.height / f);
+    Vec2 off(oo.x / f, oo.y / f);
     if (flipX_) off.x = -off.x;
     if (flipY_) off.y = -off.y;
     quadRect_ = Rect((orig.width - r.size.width) / 2 + off.x, (orig.height - r.size.height) / 2 + off.y,
                      r.size.width, r.size.height);
+}
 
+void Sprite::updateTexCoords() const {
+    updateGeometry();
+    if (texCoordsValid_) return;
+    texCoordsValid_ = true;
+    if (!frame_) return;
     const Texture* tex = frame_->texture();
     const float tw = tex ? static_cast<float>(tex->pixelsWide()) : 1.0f;
     const float th = tex ? static_cast<float>(tex->pixelsHigh()) : 1.0f;
     const Rect& p = frame_->rectInPixels();
-    auto set = [this](int corner, float u, float v) {
-        uv_[corner][0] = u;
-        uv_[corner][1] = v;
-    };
-    if (!frame_->rotated()) {
-        float left = p.minX() / tw, right = p.maxX() / tw;
-        float top = p.minY() / th, bottom = p.maxY() / th;
+    float left, right, top, bottom;
+    texTurned_ = frame_->rotated();
+    if (!texTurned_) {
+        left = p.minX() / tw, right = p.maxX() / tw;
+        top = p.minY() / th, bottom = p.maxY() / th;
         if (flipX_) std::swap(left, right);
         if (flipY_) std::swap(top, bottom);
-        set(0, left, bottom);
-        set(1, right, bottom);
-        set(2, left, top);
-        set(3, right, top);
     } else {
         // Stored turned a quarter clockwise: the picture's width runs down
         // the texture, its bottom edge along the texture's left column.
-        float left = p.minX() / tw, right = (p.minX() + p.size.height) / tw;
-        float top = p.minY() / th, bottom = (p.minY() + p.size.width) / th;
+        left = p.minX() / tw, right = (p.minX() + p.size.height) / tw;
+        top = p.minY() / th, bottom = (p.minY() + p.size.width) / th;
         if (flipX_) std::swap(top, bottom);
         if (flipY_) std::swap(left, right);
-        set(0, left, top);
-        set(1, left, bottom);
-        set(2, right, top);
-        set(3, right, bottom);
     }
+    tex_[0] = left;
+    tex_[1] = right;
+    tex_[2] = top;
+    tex_[3] = bottom;
 }
 
 Rect Sprite::quadRect() const {
@@ -175,20 +185,25 @@ DrawQuad Sprite::makeQuad(const DrawState& state) const {
     DrawQuad q;
     q.node = this;
     q.texture = texture();
-    q.frameName = frameName();
+    q.frameName = QuadName(frameName());
     q.blend = blend_;
     q.clipped = state.clipped;
     q.clip = state.clip;
 
-    updateGeometry();
+    updateTexCoords();
     const Rect& r = quadRect_;
     const Vec2 corners[4] = {{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
     const Color3B c = effectiveColor(state);
     const Color4B col(c.r, c.g, c.b, effectiveOpacity(state));
+    const float left = tex_[0], right = tex_[1], top = tex_[2], bottom = tex_[3];
+    // Corner order bottom-left, bottom-right, top-left, top-right; a frame
+    // stored turned has its picture's bottom edge down the left column.
+    const float u[4] = {left, texTurned_ ? left : right, texTurned_ ? right : left, right};
+    const float v[4] = {texTurned_ ? top : bottom, bottom, top, texTurned_ ? bottom : top};
     for (int i = 0; i < 4; ++i) {
         q.v[i].pos = state.transform.apply(corners[i]);
-        q.v[i].u = uv_[i][0];
-        q.v[i].v = uv_[i][1];
+        q.v[i].u = u[i];
+        q.v[i].v = v[i];
         q.v[i].color = col;
     }
     return q;
@@ -196,6 +211,29 @@ DrawQuad Sprite::makeQuad(const DrawState& state) const {
 
 void Sprite::draw(const DrawState& state) {
     if (!frame_ || !state.renderer) return;
+    // A quad wholly outside the window covers no pixel: skip it before it
+    // is built.  Most of a big stage lies off screen, and what the window
+    // shows is drawn in the same order and batches as before.
+    updateGeometry();
+    const Rect& r = quadRect_;
+    const Affine& t = state.transform;
+    float x0, x1, y0, y1;  // the quad's world bounds
+    if (t.b == 0 && t.c == 0) {
+        // Not turned (most sprites): two corners give the bounds.
+        x0 = t.a * r.minX() + t.tx, x1 = t.a * r.maxX() + t.tx;
+        y0 = t.d * r.minY() + t.ty, y1 = t.d * r.maxY() + t.ty;
+        if (x1 < x0) std::swap(x0, x1);
+        if (y1 < y0) std::swap(y0, y1);
+    } else {
+        const Vec2 p0 = t.apply({r.minX(), r.minY()}), p1 = t.apply({r.maxX(), r.minY()});
+        const Vec2 p2 = t.apply({r.minX(), r.maxY()}), p3 = t.apply({r.maxX(), r.maxY()});
+        x0 = std::min(std::min(p0.x, p1.x), std::min(p2.x, p3.x));
+        x1 = std::max(std::max(p0.x, p1.x), std::max(p2.x, p3.x));
+        y0 = std::min(std::min(p0.y, p1.y), std::min(p2.y, p3.y));
+        y1 = std::max(std::max(p0.y, p1.y), std::max(p2.y, p3.y));
+    }
+    const Size window = display::windowSize();
+    if (x1 < 0 || x0 > window.width || y1 < 0 || y0 > window.height) return;
     state.renderer->submit(makeQuad(state));
 }
 

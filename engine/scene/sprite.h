@@ -68,20 +68,29 @@ public:
     Rect quadRect() const;
     // Builds the quad this sprite submits, for a given world transform.
     DrawQuad makeQuad(const DrawState& state) const;
+    // Submits the quad unless it lies wholly outside the window.
     void draw(const DrawState& state) override;
 
 private:
+    // The quad rectangle, then the texture coordinates (only a quad that
+    // is drawn needs them).
     void updateGeometry() const;
+    void updateTexCoords() const;
 
-    RefPtr<SpriteFrame> frame_;
+    // The small members first: they fill the room the node leaves at its end.
     bool flipX_ = false, flipY_ = false;
     BlendMode blend_ = BlendMode::Alpha;
     // The quad rectangle and texture coordinates of the frame, kept until the
     // frame, a flip or the content scale factor changes.
     mutable bool geometryValid_ = false;
+    mutable bool texCoordsValid_ = false;
+    mutable bool texTurned_ = false;  // the frame is stored turned in its texture
+    RefPtr<SpriteFrame> frame_;
     mutable float geometryFactor_ = 0;
     mutable Rect quadRect_;
-    mutable float uv_[4][2] = {};
+    // Texture coordinates of the quad's left, right, top and bottom edges
+    // (flips applied); the corners take them as the frame is stored.
+    mutable float tex_[4] = {};
 };
 
 // Holds one texture and draws its sprite children with it, in one batch.

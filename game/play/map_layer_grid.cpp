@@ -16,6 +16,63 @@ eng::Vec2 cellCentre(unsigned x, unsigned y) {
     return {float(x) * T + T / 2, float(y) * T + T / 2};
 }
 std::string key(const char* prefix, unsigned n) { return prefix + std::to_string(n); }
+
+// The cells of a row by column: byColumn[x] is the value of the key "td<x>"
+// for x < cells (nullptr when the row has none), as row.find(key("td", x))
+// gives it, found in one pass over the row instead of a look-up per cell.
+void indexRow(const eng::PlistValue& row, unsigned cells, const eng::PlistValue* byColumn[]) {
+    for (const auto& [name, value] : row.dict()) {
+        // Only the names key() writes: "td", then digits without a leading zero.
+        if (name.size() < 3 || name.size() > 5 || name[0] != 't' || name[1] != 'd') continue;
+        if (name[2] == '0' && name.size() > 3) continue;
+        unsigned x = 0;
+        bool digits = true;
+        for (std::size_t i = 2; i < name.size() && digits; ++i) {
+            digits = name[i] >= '0' && name[i] <= '9';
+            x = x * 10 + unsigned(name[i] - '0');
+        }
+        if (digits && x < cells) byColumn[x] = &value;
+    }
+}
+
+// While mapini lays out a grid, the arrows wait here for allSpriteMap and
+// go in once, sorted by key: inserted one by one, in the grid's row order,
+// each would walk a tree of tens of thousands of scattered nodes.
+std::vector<std::pair<int, eng::Sprite*>>* pendingArrows = nullptr;
+
+void addPendingArrows(std::vector<std::pair<int, eng::Sprite*>>& arrows) {
+    // Sorted by column (x = key / 1000), keeping the order within a column:
+    // laid row by row, a column's arrows come in by row and side already,
+    // so this sorts them by key.  Arrows of one key keep the order they were
+    // laid in.  The insertion below is right for any order; only its speed
+    // depends on this one.
+    std::size_t start[MAP_CELLS + 1] = {};
+    for (const auto& a : arrows) {
+        const unsigned x = unsigned(a.first) / 1000u;
+        if (x >= unsigned(MAP_CELLS)) {
+            start[0] = arrows.size() + 1;  // not a grid key: sort the plain way
+            break;
+        }
+        ++start[x + 1];
+    }
+    if (start[0] == 0) {
+        for (int x = 0; x < MAP_CELLS; ++x) start[x + 1] += start[x];
+        std::vector<std::pair<int, eng::Sprite*>> byColumn(arrows.size());
+        for (const auto& a : arrows) byColumn[start[unsigned(a.first) / 1000u]++] = a;
+        arrows.swap(byColumn);
+    } else {
+        std::stable_sort(arrows.begin(), arrows.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    auto at = allSpriteMap.end();
+    for (const auto& [k, sprite] : arrows) {
+        if (at == allSpriteMap.end() || at->first != k)
+            at = allSpriteMap.emplace_hint(allSpriteMap.end(), k, std::list<eng::Sprite*>());
+        at->second.push_back(sprite);
+    }
+    arrows.clear();
+}
+
 // Index 0..3 of an arrow bit 2, 4, 8 or 16.
 unsigned arrowBitIndex(int bit) {
     unsigned i = 0;
@@ -26,7 +83,11 @@ unsigned arrowBitIndex(int bit) {
 
 void MapLayer::setPath(eng::Sprite* sprite, unsigned side, unsigned x, unsigned y) {
     if (!sprite) return;
-    allSpriteMap[int(rules::junctionKey(int(x), int(y), int(side)))].push_back(sprite);
+    const int k = int(rules::junctionKey(int(x), int(y), int(side)));
+    if (pendingArrows)
+        pendingArrows->emplace_back(k, sprite);
+    else
+        allSpriteMap[k].push_back(sprite);
     sprite->setPosition(cellCentre(x, y));
     sprite->setScale(mapScaleRat);
     addChild(sprite, 0);
@@ -118,6 +179,12 @@ void MapLayer::mapini(bool /*recover*/) {
     } else {
         read = eng::readPlistFile(mapFilePath, grid);
     }
+    std::vector<std::pair<int, eng::Sprite*>> arrows;
+    struct Pending {
+        explicit Pending(std::vector<std::pair<int, eng::Sprite*>>& a) { pendingArrows = &a; }
+        ~Pending() { pendingArrows = nullptr; }
+    } pending(arrows);
+    std::vector<std::string> fields;  // one cell's, reused
     if (read && grid.isDict()) {
         const unsigned rows = std::min(unsigned(grid.size()), unsigned(MAP_CELLS));
         for (unsigned y = 0; y < rows; ++y) {
@@ -127,19 +194,22 @@ void MapLayer::mapini(bool /*recover*/) {
                 continue;
             }
             const unsigned cells = std::min(unsigned(row->size()), unsigned(MAP_CELLS));
+            const eng::PlistValue* byColumn[MAP_CELLS] = {};
+            indexRow(*row, cells, byColumn);
             for (unsigned x = 0; x < cells; ++x) {
-                const eng::PlistValue* cell = row->find(key("td", x));
+                const eng::PlistValue* cell = byColumn[x];
                 if (!cell || !cell->isString()) {
                     eng::log("content error: stage grid \"%s\": row tr%u has no cell td%u", mapFilePath.c_str(), y,
                              x);
                     continue;
                 }
-                std::vector<std::string> fields;
+                fields.clear();
                 rules::split(cell->asString(), "|", fields);
                 addTileWithDate(fields, x, y);
             }
         }
     }
+    addPendingArrows(arrows);
     for (auto& side : arrowFrames_)
         for (auto& frame : side) frame = nullptr;
     rotateChar();

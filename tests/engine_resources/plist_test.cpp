@@ -76,6 +76,28 @@ TEST_F(ResourceTest, PlistReadsXmlAndBinaryAlike) {
     EXPECT_TRUE(log_.lines().empty());
 }
 
+// Hand-written files need not list keys in order, and may repeat one:
+// every key reads, and a repeated key holds its last value.
+TEST_F(ResourceTest, PlistKeysInAnyOrderAndARepeatedKeyRead) {
+    writeFile("keys.plist",
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+              "<key>td2</key><string>c</string><key>td10</key><string>b</string>"
+              "<key>td0</key><string>first</string><key>td1</key><dict><key>z</key><integer>1</integer>"
+              "<key>a</key><integer>2</integer></dict><key>td0</key><string>last</string></dict></plist>\n");
+    PlistValue v;
+    ASSERT_TRUE(eng::readPlistFile("keys.plist", v));
+    EXPECT_EQ(v.size(), 4u);
+    EXPECT_EQ(v.stringFor("td0"), "last");
+    EXPECT_EQ(v.stringFor("td2"), "c");
+    EXPECT_EQ(v.stringFor("td10"), "b");
+    ASSERT_NE(v.find("td1"), nullptr);
+    EXPECT_EQ(v.find("td1")->numberFor("z"), 1);
+    EXPECT_EQ(v.find("td1")->numberFor("a"), 2);
+    std::vector<std::string> order;
+    for (const auto& kv : v.dict()) order.push_back(kv.first);
+    EXPECT_EQ(order, (std::vector<std::string>{"td0", "td1", "td10", "td2"}));
+}
+
 TEST_F(ResourceTest, PlistWriterRoundTripsThroughTheReader) {
     PlistValue grid = PlistValue::makeDict();
     PlistValue row = PlistValue::makeDict();
@@ -304,6 +326,21 @@ TEST(PlistValue, TypedReadsAcceptNumbersInStringsAndDefaultOtherwise) {
     EXPECT_EQ(s12.find("x"), nullptr);
     EXPECT_EQ(dict.stringFor("x", "d"), "d");
     EXPECT_EQ(s12.size(), 0u);
+}
+
+// A dictionary keeps one entry per key, in key order, however it is built.
+TEST(PlistValue, DictionaryHoldsOneEntryPerKeyInKeyOrder) {
+    PlistValue d = PlistValue::makeDict();
+    for (const char* k : {"td2", "td10", "td0", "td1"}) d.set(k, PlistValue::makeString(std::string("v") + k));
+    d.set("td10", PlistValue::makeInteger(7));  // replaces
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : d.dict()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"td0", "td1", "td10", "td2"}));
+    EXPECT_EQ(d.find("td10")->asInteger(), 7);
+    EXPECT_EQ(d.stringFor("td2"), "vtd2");
+    EXPECT_EQ(d.find("td"), nullptr);
+    EXPECT_EQ(d.find("td3"), nullptr);
+    EXPECT_EQ(d.find(""), nullptr);
 }
 
 TEST(PlistGeometry, PointAndRectStrings) {

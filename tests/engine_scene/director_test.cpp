@@ -341,6 +341,43 @@ TEST_F(SchedulerTest, FreedNodeLeavesNoEntriesBehind) {
     frames(3);
 }
 
+// Tools drive a run from a bare node given straight to the scheduler and the
+// action manager: its schedules and actions still pause when it leaves the
+// scene, resume when it comes back, stop on clean-up and go with it.
+TEST_F(SchedulerTest, NodeGivenStraightToTheServicesIsPausedStoppedAndForgotten) {
+    Scene* scene = startScene();
+    int calls = 0;
+    Node* n = Node::create();
+    n->retain();
+    director().scheduler().schedule(n, "k", [&calls](float) { ++calls; }, 0, false);
+    director().actionManager().addAction(eng::RepeatForever::create(eng::MoveBy::create(1, Vec2(60, 0))), n, false);
+    frames(2);
+    EXPECT_EQ(calls, 2);
+    scene->addChild(n);
+    frames(1);
+    n->removeFromParentAndCleanup(false);
+    const Vec2 left = n->position();
+    frames(2);
+    EXPECT_EQ(calls, 3) << "paused off the scene";
+    EXPECT_EQ(n->position(), left);
+    scene->addChild(n);
+    frames(1);
+    EXPECT_EQ(calls, 4) << "resumed";
+    n->removeFromParentAndCleanup(true);
+    frames(2);
+    EXPECT_EQ(calls, 4) << "stopped";
+    EXPECT_EQ(n->numberOfRunningActions(), 0u);
+
+    Node* freed = Node::create();
+    director().scheduler().schedule(freed, "k", [&calls](float) { ++calls; }, 0, false);
+    director().actionManager().addAction(eng::MoveBy::create(5, Vec2(1, 1)), freed, false);
+    eng::AutoreleasePool::instance().drain();  // nobody holds it
+    frames(2);
+    EXPECT_EQ(calls, 4) << "its schedule went with it";
+    EXPECT_EQ(director().actionManager().targetCount(), 0u);
+    n->release();
+}
+
 }  // namespace
 
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/actions.h"
@@ -58,6 +59,27 @@ TEST_F(SceneGraph, ZOrderTiesKeepOrderOfAdditionInTheDrawList) {
     const int order[] = {1, 4, 0, 3, 6, 2, 5};
     ASSERT_EQ(recorder.quadCount(), 7u);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(recorder.quads()[i].quad.node, added[order[i]]) << "slot " << i;
+}
+
+// Children go in after every sibling of lower or equal z, whether that
+// place is near the end of a long list or deep inside it.
+TEST_F(SceneGraph, LongSiblingListsStaySortedByZThenOrderOfAddition) {
+    Node* parent = Node::create();
+    std::vector<std::pair<int, Node*>> expected;  // (z, child) in order of addition
+    auto add = [&](int z) {
+        Node* n = Node::create();
+        parent->addChild(n, z);
+        expected.emplace_back(z, n);
+    };
+    for (int i = 0; i < 20; ++i) add(10);          // a few on top, like the hero
+    for (int i = 0; i < 300; ++i) add(i % 3);      // many under them
+    for (int i = 0; i < 30; ++i) add(i % 2 ? -1 : 11);
+    for (int i = 0; i < 40; ++i) add((i * 7) % 13 - 6);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Node*> order;
+    for (const auto& e : expected) order.push_back(e.second);
+    EXPECT_EQ(parent->children(), order);
 }
 
 TEST_F(SceneGraph, ReorderMovesAChildLastAmongItsNewEquals) {

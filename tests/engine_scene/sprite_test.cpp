@@ -154,6 +154,41 @@ TEST_F(SpriteTest, FrameNameSpritesComeFromTheCacheAndDisplayFrameSwapsThePictur
     eng::SpriteFrameCache::instance().removeSpriteFrameByName("CH2.png");
 }
 
+// The recorder names each quad's picture and frame as they were when it
+// was drawn, after the sprites, frames and textures are gone, and when the
+// textures of neighbouring quads alternate.
+TEST_F(SpriteTest, RecordedQuadsKeepTheirNamesAfterWhatDrewThemIsGone) {
+    eng::Scene* scene = startScene();
+    auto* a = scene_test::solidTexture(8, 8, "images/a_picture_with_a_long_name.png");
+    auto* b = scene_test::solidTexture(8, 8, "images/b.png");
+    const char* expected[][2] = {{"images/a_picture_with_a_long_name.png", "a frame named at some length.png"},
+                                 {"images/b.png", "b1"},
+                                 {"images/a_picture_with_a_long_name.png", ""},
+                                 {"images/b.png", "b2"}};
+    std::vector<Sprite*> sprites;
+    for (const auto& e : expected) {
+        eng::Texture* tex = e[0][7] == 'a' ? a : b;
+        Sprite* s = e[1][0] ? Sprite::createWithSpriteFrame(SpriteFrame::create(
+                                  tex, Rect(0, 0, 8, 8), false, Vec2(), Size(8, 8), e[1]))
+                            : Sprite::createWithTexture(tex);
+        scene->addChild(s);
+        sprites.push_back(s);
+    }
+    frames(1);
+    for (Sprite* s : sprites) s->removeFromParent();
+    eng::AutoreleasePool::instance().drain();  // sprites, frames and textures freed
+    ASSERT_EQ(recorder.quadCount(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        const eng::RecordedQuad& q = recorder.quads()[i];
+        EXPECT_EQ(q.textureName, expected[i][0]) << i;
+        EXPECT_EQ(q.textureFile, expected[i][0]) << i;
+        EXPECT_EQ(q.quad.frameName, expected[i][1]) << i;
+    }
+    EXPECT_EQ(recorder.indexOfFrame("b2"), 3);
+    EXPECT_EQ(recorder.findByTextureName("images/b.png").size(), 2u);
+    EXPECT_EQ(recorder.drawCallsLastFrame(), 4u);
+}
+
 TEST_F(SpriteTest, BatchTakesOnlySpritesOfItsTextureAndTheyDrawInOneCall) {
     eng::Scene* scene = startScene();
     auto* tex = scene_test::solidTexture(8, 8, "batch");
@@ -168,6 +203,60 @@ TEST_F(SpriteTest, BatchTakesOnlySpritesOfItsTextureAndTheyDrawInOneCall) {
     EXPECT_EQ(logs.lines().size(), 2u);
     frames(1);
     EXPECT_EQ(recorder.quadCount(), 5u);
+    EXPECT_EQ(recorder.drawCallsLastFrame(), 1u);
+}
+
+// Only quads that reach into the window are handed to the renderer; the
+// test is made on the world bounds, so a parent's move, scale or turn
+// counts, and a quad touching the edge still draws.
+TEST_F(SpriteTest, QuadsWhollyOutsideTheWindowAreNotSubmitted) {
+    struct Case {
+        const char* what;
+        Vec2 position;  // of the 20 x 10 sprite's centre, in its parent
+        float parentScale, parentTurn;
+        Vec2 parentPosition;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"inside", {480, 320}, 1, 0, {0, 0}, true},
+        {"half off the left", {0, 320}, 1, 0, {0, 0}, true},
+        {"touching the left edge", {-10, 320}, 1, 0, {0, 0}, true},
+        {"just past the left edge", {-10.5f, 320}, 1, 0, {0, 0}, false},
+        {"past the right edge", {971, 320}, 1, 0, {0, 0}, false},
+        {"touching the top edge", {480, 645}, 1, 0, {0, 0}, true},
+        {"past the top edge", {480, 646}, 1, 0, {0, 0}, false},
+        {"below the bottom", {480, -6}, 1, 0, {0, 0}, false},
+        {"off the window, brought in by the parent", {1500, 320}, 1, 0, {-1000, 0}, true},
+        {"inside the parent, moved out by it", {480, 320}, 1, 0, {0, 700}, false},
+        {"off the window, scaled in by the parent", {1200, 600}, 0.5f, 0, {0, 0}, true},
+        {"turned into the window by the parent", {-300, 320}, 1, 180, {480, 320}, true},
+        {"turned out of the window by the parent", {0, 400}, 1, 180, {480, 320}, false},
+        {"a quarter turn keeps it in", {0, 400}, 1, 90, {480, 320}, true},
+        {"a quarter turn takes it out", {0, 700}, 1, 90, {480, 320}, false},
+    };
+    eng::Scene* scene = startScene();
+    auto* tex = scene_test::solidTexture(20, 10, "box");
+    std::vector<const Sprite*> sprites;
+    for (const Case& c : cases) {
+        auto* parent = eng::Node::create();
+        parent->setPosition(c.parentPosition);
+        parent->setScale(c.parentScale);
+        parent->setRotation(c.parentTurn);
+        Sprite* s = Sprite::createWithTexture(tex);
+        s->setPosition(c.position);
+        parent->addChild(s);
+        scene->addChild(parent);
+        sprites.push_back(s);
+    }
+    frames(1);
+    int lastIndex = -1;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const int index = recorder.indexOfNode(sprites[i]);
+        EXPECT_EQ(index >= 0, cases[i].drawn) << cases[i].what;
+        if (index < 0) continue;
+        EXPECT_GT(index, lastIndex) << cases[i].what << ": draw order kept";
+        lastIndex = index;
+    }
     EXPECT_EQ(recorder.drawCallsLastFrame(), 1u);
 }
 

@@ -181,8 +181,11 @@ TEST_F(ListViewTest, ButtonsScrolledOutOfTheWindowCannotBePressed) {
 
 TEST_F(ListViewTest, RowsAreClippedToTheWindow) {
     frame();
+    // Rows outside the list's window still reach the renderer, which
+    // clips them; only the last, wholly outside the screen (its button at
+    // x 1150), is not drawn at all.
     auto quads = recorder.findByTextureName("images/btn.png");
-    ASSERT_EQ(quads.size(), 5u);  // every row draws; the renderer clips
+    ASSERT_EQ(quads.size(), 4u);
     for (const RecordedQuad* q : quads) {
         EXPECT_TRUE(q->quad.clipped);
         EXPECT_EQ(q->quad.clip, Rect(300, 200, 200, 100));

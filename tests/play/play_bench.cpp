@@ -87,6 +87,8 @@ void setUpOnce(benchmark::State& state, int big, int small) {
         benchmark::DoNotOptimize(scene);
         state.PauseTiming();
         state.counters["arrow_keys"] = double(allSpriteMap.size());
+        // What the window shows of the stage: the quads of the first frame.
+        state.counters["quads"] = double(recorder.quadCount());
         state.counters["map_children"] = mapLayer ? double(mapLayer->childrenCount()) : 0;
         eng::Director::instance().reset();
         state.ResumeTiming();

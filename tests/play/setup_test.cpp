@@ -3,7 +3,9 @@
 #include "play_fixture.h"
 
 #include <algorithm>
+#include <filesystem>
 
+#include "engine/core/files.h"
 #include "engine/resources/plist.h"
 #include "engine/resources/sprite_frame.h"
 #include "game/play/rules/grid.h"
@@ -179,6 +181,38 @@ TEST_F(PlayFixture, BadGridFilesAreContentErrorsWithoutACrash) {
     open(1, 4);
     EXPECT_EQ(rules::sideValue(2, 1, 1), 4);
     EXPECT_EQ(rules::sideValue(2, 1, 3), 0);
+}
+
+// A row's cells are td0 .. td<n-1> by exact name, n the row's size: "td01"
+// is not cell 1, and a cell past the row's size is not read.
+TEST_F(PlayFixture, GridCellsAreReadByTheirExactNames) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / "pelvar_setup_cell_names";
+    fs::remove_all(root);
+    fs::copy(PLAY_FIXTURE_CONTENT, root, fs::copy_options::recursive);
+    auto row = [](std::initializer_list<std::pair<const char*, const char*>> cells) {
+        eng::PlistValue r = eng::PlistValue::makeDict();
+        for (const auto& [name, cell] : cells) r.set(name, eng::PlistValue::makeString(cell));
+        return r;
+    };
+    eng::PlistValue grid = eng::PlistValue::makeDict();
+    grid.set("tr0", row({{"td0", "S21"}, {"td1", "S21"}, {"td2", "S21"}}));
+    grid.set("tr1", row({{"td0", "S21"}, {"td01", "32|0|0|0"}, {"td2", "2|0|0|0"}}));
+    grid.set("tr2", row({{"td0", "S21"}, {"td1", "32|0|0|0"}, {"td5", "64|0|0|0"}}));
+    ASSERT_TRUE(eng::writePlistXml(grid, (root / "images/test/1/map_1_1.plist").string()));
+    eng::files::setContentRoot(root.string());
+    open(1, 1);
+    ASSERT_TRUE(play);
+    const char* path = "images/test/1/map_1_1.plist";
+    EXPECT_TRUE(logs.contains(std::string("content error: stage grid \"") + path + "\": row tr1 has no cell td1"));
+    EXPECT_TRUE(logs.contains(std::string("content error: stage grid \"") + path + "\": row tr2 has no cell td2"));
+    const int untouched = rules::sideValue(50, 50, 0);
+    EXPECT_EQ(rules::sideValue(1, 1, 0), untouched) << "td01 is not cell 1";
+    EXPECT_EQ(rules::sideValue(2, 1, 0), 2);
+    EXPECT_EQ(rules::sideValue(1, 2, 0), SIDE_VALUE_START);
+    EXPECT_EQ(rules::sideValue(5, 2, 0), untouched) << "td5 lies past the row's three cells";
+    eng::Director::instance().reset();
+    fs::remove_all(root);
 }
 
 TEST_F(PlayFixture, RestartBuildsAFreshPlayLayer) {
