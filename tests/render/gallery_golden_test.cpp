@@ -368,7 +368,7 @@ TEST(GalleryResize, AResizedGalleryIsLaidOutAsOneOpenedOnTheNewWindow) {
     auto drawn = [](const RecordingRenderer& r) {
         std::vector<std::pair<std::string, Rect>> out;
         for (const RecordedQuad& q : r.quads()) {
-            if (q.quad.frameName.rfind("CH", 0) == 0) continue;  // the hero
+            if (q.quad.frameName.str().rfind("CH", 0) == 0) continue;  // the hero
             out.emplace_back(q.textureName + "|" + q.quad.frameName, q.bounds());
         }
         return out;
