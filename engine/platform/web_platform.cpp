@@ -13,6 +13,9 @@
 // title) the page says so and offers to play again.  A hidden tab, or a phone held upright
 // under the page's notice, is the background event (the settings store is flushed then);
 // a shown one the foreground event.
+// A lost WebGL context (the browser takes the GPU back, often from a tab in the background)
+// holds the game still until the browser restores it; then every picture on screen goes up
+// again, decoded once more from its file (textures keep no pixels once on the GPU).
 
 #include "engine/platform/web_platform.h"
 
@@ -25,6 +28,7 @@
 #include "engine/core/files.h"
 #include "engine/core/log.h"
 #include "engine/render/gl/gl_renderer.h"
+#include "engine/resources/texture.h"
 #include "engine/scene/application.h"
 #include "engine/scene/director.h"
 #include "engine/storage/settings_store.h"
@@ -71,6 +75,25 @@ EM_JS(int, pelvar_web_file_pending, (const char* path), {
 
 EM_ASYNC_JS(int, pelvar_web_wait_file, (const char* path), {
     return (await PelvarWeb.waitFor(UTF8ToString(path))) ? 1 : 0;
+});
+
+// The canvas's context lost and restored, noted on the page's side: the
+// game looks between frames, so no event handler runs game code (nor enters
+// the wasm while its stack waits for a frame).  Stopping the event's default
+// is what lets the browser restore the context at all.
+EM_JS(void, pelvar_web_watch_context, (), {
+    const canvas = document.querySelector("#canvas");
+    const state = { lost: false, restored: 0 };
+    Module["pelvarContext"] = state;
+    if (!canvas) return;
+    canvas.addEventListener("webglcontextlost", (e) => { e.preventDefault(); state.lost = true; }, false);
+    canvas.addEventListener("webglcontextrestored", () => { state.lost = false; state.restored++; }, false);
+});
+
+// -1 while the context is lost, else how many times it was restored.
+EM_JS(int, pelvar_web_context_state, (), {
+    const state = Module["pelvarContext"];
+    return !state ? 0 : state.lost ? -1 : state.restored;
 });
 // clang-format on
 
@@ -137,6 +160,11 @@ int WebPlatform::run(Application& app) {
         pelvar_web_no_webgl();
         return 2;
     }
+    pelvar_web_watch_context();
+    // Pictures decode when first drawn (a screen's pressed states and
+    // pictures of other languages never are), and the GPU then holds the
+    // only copy: the wasm memory keeps only what the game is decoding.
+    Texture::setDecodeOnFirstUse(true);
     installWebContentWaiter();
     readCanvasSize();
 
@@ -148,11 +176,35 @@ int WebPlatform::run(Application& app) {
         ratio_, points_.width, points_.height, scale_);
     if (!app.applicationDidFinishLaunching()) return 1;
 
-    bool visible = true, fingerDown = false, firstDrawn = false;
+    bool visible = true, fingerDown = false, firstDrawn = false, contextLost = false;
+    int restores = 0;
     double last = emscripten_get_now();
     float events[3 * 64];
     while (!director.isEnded()) {
         pelvar_web_wait_frame();
+
+        const int context = pelvar_web_context_state();
+        if (context < 0 && !contextLost) {
+            contextLost = true;
+            log("web: the WebGL context is lost; the game waits for it");
+            if (fingerDown) {
+                director.touchDispatcher().touchCancel(0, Vec2());
+                fingerDown = false;
+            }
+        } else if (context >= 0 && context != restores) {
+            restores = context;
+            contextLost = false;
+            // Every GL name died with the old context; the pictures go up
+            // again on their next draw.
+            if (renderer_->contextRecreated()) {
+                log("web: the WebGL context is back; the pictures go up again");
+            } else {
+                log("web: the WebGL context came back unusable");
+                pelvar_web_no_webgl();
+                break;
+            }
+            last = emscripten_get_now();
+        }
 
         // A resized window or a phone turned round: the screens lay
         // themselves out again before this frame draws.
@@ -168,7 +220,7 @@ int WebPlatform::run(Application& app) {
                 const Vec2 p = toPoints(events[3 * i + 1], events[3 * i + 2]);
                 switch (type) {
                 case kDown:
-                    if (!fingerDown && visible) {
+                    if (!fingerDown && visible && !contextLost) {
                         director.touchDispatcher().touchDown(0, p);
                         fingerDown = true;
                     }
@@ -214,6 +266,9 @@ int WebPlatform::run(Application& app) {
         }
 
         if (config_.beforeFrame) config_.beforeFrame();
+        // Nothing can be shown: the game stands still (as under a stall)
+        // rather than play on unseen.
+        if (contextLost) continue;
         const double now = emscripten_get_now();
         float dt = static_cast<float>((now - last) / 1000.0);
         last = now;

@@ -2,8 +2,11 @@
 
 #include <stb_image.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -56,6 +59,17 @@ bool sizeAllowed(int w, int h, std::string& error) {
     return true;
 }
 
+// A path to read the file by again later, whatever the content root (or
+// the working folder) is by then.
+std::string absoluteSource(const std::string& path) {
+    std::string full = files::fullPath(path);
+    if (!full.empty() && full.front() != '/') {
+        char cwd[4096];
+        if (::getcwd(cwd, sizeof cwd)) full = std::string(cwd) + "/" + full;
+    }
+    return full;
+}
+
 }  // namespace
 
 Texture* Texture::createWithRGBA(int pixelsWide, int pixelsHigh, std::vector<std::uint8_t> rgba, std::string name) {
@@ -87,39 +101,30 @@ Texture* Texture::createFromFile(const std::string& path, std::string& error) {
         return nullptr;
     }
     if (!sizeAllowed(w, h, error)) return nullptr;
-    if (g_decodeOnFirstUse) {
-        // A placeholder of the right size; decode() fills it on first use.
-        Texture* t = createAutoreleased<Texture>();
-        if (!t) {
-            error = "cannot keep the picture";
-            return nullptr;
-        }
-        t->w_ = w;
-        t->h_ = h;
-        t->encoded_ = std::move(bytes);
-        t->setResolutionScale(files::resolutionScaleOf(path));
-        t->file_ = path;
-        t->name_ = files::oneXName(path);
-        return t;
-    }
-    // Always four channels: grey, palette and RGB pictures are expanded, so
-    // the renderer and hit tests see one layout.
-    stbi_uc* px = stbi_load_from_memory(bytes.data(), len, &w, &h, &comp, 4);
-    if (!px) {
-        const char* why = stbi_failure_reason();
-        error = std::string("cannot decode the picture (") + (why ? why : "unknown") + ")";
+    // Eagerly, a body that does not decode fails here.  Lazily, the size is
+    // all a picture keeps until a renderer asks for its pixels, and the
+    // file is read again then.
+    PixelBuffer px;
+    if (!g_decodeOnFirstUse && !decodeBytes(bytes, w, h, px, error)) {
+        error = "cannot decode the picture (" + error + ")";
         return nullptr;
     }
-    std::vector<std::uint8_t> rgba(px, px + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    stbi_image_free(px);
-    Texture* t = createWithRGBA(w, h, std::move(rgba), path);
+    std::vector<std::uint8_t>().swap(bytes);
+    Texture* t = createAutoreleased<Texture>();
     if (!t) {
-        error = "cannot keep the decoded pixels";
+        error = "cannot keep the picture";
         return nullptr;
     }
+    t->w_ = w;
+    t->h_ = h;
     t->setResolutionScale(files::resolutionScaleOf(path));
     t->file_ = path;
     t->name_ = files::oneXName(path);
+    t->source_ = absoluteSource(path);
+    if (!px.empty()) {
+        ++t->decodes_;
+        t->rgba_.assign(px.data(), px.data() + px.size());
+    }
     return t;
 }
 
@@ -127,36 +132,82 @@ void Texture::setDecodeOnFirstUse(bool on) { g_decodeOnFirstUse = on; }
 
 bool Texture::init() { return true; }
 
-bool Texture::decode(std::string* failure) const {
+Texture::PixelBuffer Texture::PixelBuffer::allocate(std::size_t bytes) {
+    PixelBuffer b;
+    b.data_.reset(static_cast<std::uint8_t*>(std::malloc(bytes ? bytes : 1)));
+    b.size_ = b.data_ ? bytes : 0;
+    return b;
+}
+
+// Always four channels: grey, palette and RGB pictures are expanded, so the
+// renderer and hit tests see one layout.  The decoder's own buffer is handed
+// on as it is: no second copy of the pixels at any time.
+bool Texture::decodeBytes(const std::vector<std::uint8_t>& bytes, int w, int h, PixelBuffer& out,
+                          std::string& failure) {
+    out.reset();
+    int dw = 0, dh = 0, comp = 0;
+    stbi_uc* px = bytes.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max())
+                      ? stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &dw, &dh, &comp, 4)
+                      : nullptr;
+    if (!px) {
+        const char* why = stbi_failure_reason();
+        failure = why ? why : "unknown";
+        return false;
+    }
+    if (dw != w || dh != h) {
+        stbi_image_free(px);
+        failure = "the size changed";
+        return false;
+    }
+    out.data_.reset(px);
+    out.size_ = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    return true;
+}
+
+bool Texture::decodeFile(PixelBuffer& out, std::string* failure) const {
+    out.reset();
+    if (decodeFailed_ || source_.empty()) return false;
     std::vector<std::uint8_t> bytes;
-    bytes.swap(encoded_);
-    int w = 0, h = 0, comp = 0;
-    stbi_uc* px = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp, 4);
-    if (!px || w != w_ || h != h_) {
-        const char* why = px ? "the size changed" : stbi_failure_reason();
-        if (px) stbi_image_free(px);
-        const std::string reason = why ? why : "unknown";
+    std::string reason;
+    if (!files::readAll(source_, bytes)) reason = "the file cannot be read again";
+    else if (!pngChunksFit(bytes)) reason = "the file is no longer a whole PNG picture";
+    else decodeBytes(bytes, w_, h_, out, reason);
+    if (out.empty()) {
+        decodeFailed_ = true;
         if (failure) *failure = reason;
         else reportDecodeFailure(reason);
         return false;
     }
-    rgba_.assign(px, px + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    stbi_image_free(px);
+    ++decodes_;
     return true;
 }
 
-bool Texture::decodeQuietly(std::string& failure) const {
+Texture::PixelBuffer Texture::takePixels(std::string& failure) const {
     failure.clear();
-    return encoded_.empty() || decode(&failure);
+    PixelBuffer out;
+    if (rgba_.empty()) {
+        decodeFile(out, &failure);
+        return out;
+    }
+    out = PixelBuffer::allocate(rgba_.size());
+    if (out.empty()) return out;
+    std::copy(rgba_.begin(), rgba_.end(), out.data());
+    releasePixels();
+    return out;
 }
 
 void Texture::reportDecodeFailure(const std::string& failure) const {
     log("texture %s: cannot decode the picture (%s); it draws nothing", name_.c_str(), failure.c_str());
 }
 
-const std::vector<std::uint8_t>& Texture::ownPixels() const {
-    if (!encoded_.empty()) decode(nullptr);
-    return rgba_;
+void Texture::releasePixels() const {
+    if (source_.empty() && !page_state_) return;  // nothing could make them again
+    std::vector<std::uint8_t>().swap(rgba_);
+}
+
+const std::uint8_t* Texture::pixelsFor(PixelBuffer& scratch) const {
+    if (!rgba_.empty()) return rgba_.data();
+    return decodeFile(scratch, nullptr) ? scratch.data() : nullptr;
 }
 
 const std::vector<std::uint8_t>& Texture::pixels() const {
@@ -164,7 +215,11 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
         composePage();
         return rgba_;
     }
-    return ownPixels();
+    if (rgba_.empty()) {
+        PixelBuffer px;
+        if (decodeFile(px, nullptr)) rgba_.assign(px.data(), px.data() + px.size());
+    }
+    return rgba_;
 }
 
 bool Texture::init(int w, int h, std::vector<std::uint8_t> rgba, std::string name) {
@@ -308,9 +363,11 @@ void Texture::composePage() const {
     std::vector<std::uint8_t>(static_cast<std::size_t>(w_) * static_cast<std::size_t>(h_) * 4, 0).swap(rgba_);
     const std::size_t row = static_cast<std::size_t>(w_) * 4;
     for (const Texture* t : ps.pictures) {
-        const std::vector<std::uint8_t>& src = t->ownPixels();
-        if (src.empty()) continue;  // a picture that does not decode stays clear
-        copyWithEdgeRing(src.data(), t->w_, t->h_,
+        // Each picture's pixels for the moment of its copy only.
+        PixelBuffer scratch;
+        const std::uint8_t* src = t->pixelsFor(scratch);
+        if (!src) continue;  // a picture that does not decode stays clear
+        copyWithEdgeRing(src, t->w_, t->h_,
                          &rgba_[static_cast<std::size_t>(t->pageY_ - kPagePadding) * row +
                                 static_cast<std::size_t>(t->pageX_ - kPagePadding) * 4],
                          row);
@@ -345,9 +402,20 @@ Size Texture::contentSize() const {
 
 std::uint8_t Texture::alphaAt(int x, int yFromTop) const {
     if (x < 0 || yFromTop < 0 || x >= w_ || yFromTop >= h_) return 0;
-    const std::vector<std::uint8_t>& px = pixels();
     const std::size_t at = static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x);
-    return at * 4 + 3 < px.size() ? px[at * 4 + 3] : 0;
+    if (page_state_) {
+        const std::vector<std::uint8_t>& px = pixels();
+        return at * 4 + 3 < px.size() ? px[at * 4 + 3] : 0;
+    }
+    if (!rgba_.empty()) return at * 4 + 3 < rgba_.size() ? rgba_[at * 4 + 3] : 0;
+    if (alpha_.empty()) {
+        PixelBuffer px;
+        if (!decodeFile(px, nullptr)) return 0;
+        const std::size_t n = px.size() / 4;
+        alpha_.resize(n);
+        for (std::size_t i = 0; i < n; ++i) alpha_[i] = px.data()[i * 4 + 3];
+    }
+    return at < alpha_.size() ? alpha_[at] : 0;
 }
 
 }  // namespace eng

@@ -1,13 +1,21 @@
-// A decoded RGBA image that the renderer uploads on first use.
+// A picture that the renderer uploads on first use.
 //
-// Contract: pixels stay in memory for the texture's life, so a renderer can
-// upload again after losing its context.  The renderer that uploaded it keeps
-// its handle in backendHandle; when the texture dies the release hook frees
-// that handle, so the texture cache decides the GPU lifetime too.
+// Contract: the CPU keeps a picture's decoded pixels only until a renderer
+// has them.  A texture decoded from a file hands its pixels to the renderer
+// that uploads it (takePixels) and keeps none; when a renderer needs them
+// again (its context was lost, or it is a new renderer) the file is decoded
+// again.  A texture made from RGBA in memory keeps its pixels for its life,
+// since nothing could make them again.  A hit test (alphaAt) of a texture
+// whose pixels are not in memory keeps an alpha mask of one byte a pixel,
+// so only the textures that are hit-tested pay for one.  The renderer that
+// uploaded it keeps its handle in backendHandle; when the texture dies the
+// release hook frees that handle, so the texture cache decides the GPU
+// lifetime too.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,37 +64,79 @@ public:
     const std::string& name() const { return name_; }
     // The file the pixels came from: the 1x file or its "-hd" twin.
     const std::string& file() const { return file_.empty() ? name_ : file_; }
-    // Decodes a picture loaded lazily (see setDecodeOnFirstUse) on the first
-    // call; empty when that decode fails (logged once).  A page's pixels are
-    // composed when asked for (for tests and tools; the renderer copies each
-    // picture into the page's GPU texture itself): every picture in its
-    // place, decoded, ringed with its edge copies.
+    // The straight RGBA pixels, for tests and tools: those in memory, else
+    // decoded from the file and kept (until takePixels or releasePixels);
+    // empty when that decode fails (logged once; the picture then draws
+    // nothing and is not decoded again).  A page's pixels are composed when
+    // asked for (the renderer copies each picture into the page's GPU
+    // texture itself): every picture in its place, ringed with its edge
+    // copies; composing decodes no picture for good.
     const std::vector<std::uint8_t>& pixels() const;
-    // Straight alpha at a pixel (0 outside), for tests and hit checks.
+    // Straight alpha at a pixel (0 outside), for hit tests: from the pixels
+    // in memory, else from the alpha mask, made (from one decode of the
+    // file) on the first call and kept.
     std::uint8_t alphaAt(int x, int yFromTop) const;
 
-    // For a renderer that decodes on worker threads: decodes a lazy picture
-    // now (nothing to do for one in memory).  Safe on any thread as long as
-    // no other thread uses this texture meanwhile.  On failure the pixels
-    // stay empty and the reason is not logged but returned, for the caller
-    // to hand to reportDecodeFailure on its own thread.
-    bool decodeQuietly(std::string& failure) const;
+    // Pixels handed over to a caller, who owns them: straight RGBA on
+    // arrival, w x h x 4 bytes, the caller's to change (a renderer
+    // premultiplies them in place).
+    class PixelBuffer {
+    public:
+        PixelBuffer() = default;
+        // `bytes` bytes, uninitialised, or empty when there is no memory.
+        static PixelBuffer allocate(std::size_t bytes);
+        std::uint8_t* data() const { return data_.get(); }
+        std::size_t size() const { return data_ ? size_ : 0; }
+        bool empty() const { return !data_; }
+        void reset() { data_.reset(); }
+
+    private:
+        friend class Texture;
+        // The decoder's buffers come from malloc (stb's default allocator,
+        // as Debian's libstb and web/stb_image_impl.c are built), so one
+        // deleter frees both kinds.
+        struct Free {
+            void operator()(std::uint8_t* p) const { std::free(p); }
+        };
+        std::unique_ptr<std::uint8_t, Free> data_;
+        std::size_t size_ = 0;
+    };
+    // For the renderer that uploads this texture: its pixels, handed over.
+    // A texture from a file gives up those it has in memory (or decodes its
+    // file into the buffer, keeping nothing); one made from RGBA in memory
+    // gives a copy and keeps its own.  Safe on any thread as long as no
+    // other thread uses this texture meanwhile.  Empty when the decode
+    // fails: the reason is then not logged but returned, for the caller to
+    // hand to reportDecodeFailure on its own thread (and empty, with no
+    // reason, for a picture whose decode failed before).
+    PixelBuffer takePixels(std::string& failure) const;
     // The one line a failed decode logs.
     void reportDecodeFailure(const std::string& failure) const;
+    // Drops the pixels in memory when the file can make them again (a
+    // texture made from RGBA in memory keeps them); the alpha mask stays.
+    void releasePixels() const;
+    // Whether the pixels can be decoded again from a file.
+    bool decodesFromFile() const { return !source_.empty(); }
+    // Whether the straight pixels are in memory now: a picture not drawn
+    // yet, or uploaded since, has none.
+    bool isDecoded() const { return !rgba_.empty(); }
+    // Times the file was decoded: once for the first draw, again for each
+    // renderer that needs the pixels again (for tests and tools).
+    unsigned decodeCount() const { return decodes_; }
 
     // Renderer-owned handle (0 = not uploaded).
     std::uint32_t backendHandle = 0;
     using ReleaseHook = std::function<void(std::uint32_t handle)>;
     static void setReleaseHook(ReleaseHook hook);
 
-    // When on, createFromFile reads the file and its header (size, checks)
-    // at once but decodes the pixels only when a renderer first asks for
-    // them: pictures that are loaded but never drawn cost no decoding, and
-    // a run without a renderer decodes nothing.  Off by default (the
-    // decode's own errors then fail createFromFile); the app turns it on.
+    // When on, createFromFile reads the file and checks it and its header
+    // (size, chunks) at once but decodes the pixels only when a renderer
+    // first asks for them: pictures that are loaded but never drawn cost no
+    // decoding and keep no bytes, and a run without a renderer decodes
+    // nothing.  Off by default (the decode's own errors then fail
+    // createFromFile, and the pixels wait in memory for the first upload);
+    // the app and the browser edition turn it on.
     static void setDecodeOnFirstUse(bool on);
-    // Whether the pixels are in memory (false for a lazy picture not yet drawn).
-    bool isDecoded() const { return encoded_.empty(); }
 
     // ---- Shared pages
     //
@@ -100,11 +150,10 @@ public:
     //
     // Contract: a picture retains its page; the page knows its pictures
     // (without retaining them) until they die, so a page lives exactly as
-    // long as one of its pictures does.  The page is a layout: the pictures
-    // keep their own pixels, and a renderer copies each picture, with its
-    // ring, into the page's GPU texture when that picture is first drawn
-    // (decoding it then if it loads lazily), so pictures of a page that are
-    // never drawn are never decoded.
+    // long as one of its pictures does.  The page is a layout: a renderer
+    // copies each picture, with its ring, into the page's GPU texture when
+    // that picture is first drawn (decoding it then), so pictures of a page
+    // that are never drawn are never decoded; the page keeps no pixels.
 
     // An empty page for pictures of one resolution scale.
     static Texture* createPage(int resolutionScale);
@@ -148,9 +197,9 @@ public:
     // rows of dstRowBytes each: row and column indices clamp into the
     // picture, as clamp-to-edge sampling does.
     static void copyWithEdgeRing(const std::uint8_t* rgba, int w, int h, std::uint8_t* dst, std::size_t dstRowBytes);
-    // Renderer-owned, for a picture in a page: whether its pixels are in the
-    // page's GPU texture (the renderer clears it when it makes that texture
-    // anew).
+    // Renderer-owned, for a picture in a page: whether its pixels went into
+    // the page's GPU texture.  When the renderer makes that texture anew (a
+    // lost context, a page grown) it brings back every picture so marked.
     mutable bool inPageTexture = false;
 
     bool init(int w, int h, std::vector<std::uint8_t> rgba, std::string name);
@@ -158,17 +207,30 @@ public:
 
 private:
     struct PageState;
-    bool decode(std::string* failure) const;
-    // Its own pixels, decoded if needed.
-    const std::vector<std::uint8_t>& ownPixels() const;
+    // Decodes the file into a buffer of its own; false (with the reason, or
+    // logged when `failure` is nullptr) when that fails, and from then on.
+    bool decodeFile(PixelBuffer& out, std::string* failure) const;
+    // Decodes a PNG file's bytes, checked at load, of a w x h picture into
+    // the decoder's own buffer; false with the reason.
+    static bool decodeBytes(const std::vector<std::uint8_t>& bytes, int w, int h, PixelBuffer& out,
+                            std::string& failure);
+    // The pixels in memory, else `scratch` decoded for the caller alone;
+    // nullptr when there are none.
+    const std::uint8_t* pixelsFor(PixelBuffer& scratch) const;
     // A page: every picture in its place, into rgba_.
     void composePage() const;
 
     int w_ = 0, h_ = 0;
     int scale_ = 1;
+    // The pixels while in memory (always, for a texture made from RGBA).
     mutable std::vector<std::uint8_t> rgba_;
-    // The file's bytes while the pixels wait to be decoded.
-    mutable std::vector<std::uint8_t> encoded_;
+    // A hit-tested picture whose pixels are not in memory: its alpha.
+    mutable std::vector<std::uint8_t> alpha_;
+    // The file decoded again when the pixels are needed again, as a path
+    // that does not depend on the content root ("" for RGBA from memory).
+    std::string source_;
+    mutable bool decodeFailed_ = false;
+    mutable unsigned decodes_ = 0;
     std::string name_;
     std::string file_;
 

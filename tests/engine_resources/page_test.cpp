@@ -222,7 +222,7 @@ TEST_F(PageTest, APictureLoadedAgainTakesTheSlotItLeftAndThePageDoesNotGrow) {
 // A page is a layout: a picture loaded lazily decodes on its own (a hit
 // test, or the renderer's first draw of it, in the render tests), never
 // because another picture of its page did.  Composing the page's pixels
-// (tests and tools) decodes them all.
+// (tests and tools) decodes them all, but keeps none of them.
 TEST_F(PageTest, LazyPicturesInAPageDecodeOnTheirOwn) {
     Texture::setDecodeOnFirstUse(true);
     writePattern("images/one.png", 12, 10, 3);
@@ -234,11 +234,12 @@ TEST_F(PageTest, LazyPicturesInAPageDecodeOnTheirOwn) {
     EXPECT_FALSE(one->isDecoded());
     EXPECT_FALSE(two->isDecoded());
     EXPECT_EQ(one->alphaAt(3, 4), (3 * 37 + 4 * 11 + 3) & 0xff) << "a hit test decodes just that picture";
-    EXPECT_TRUE(one->isDecoded());
-    EXPECT_FALSE(two->isDecoded());
-    EXPECT_EQ(one->pixels().size(), 12u * 10u * 4u) << "the picture keeps its own pixels";
+    EXPECT_EQ(one->decodeCount(), 1u);
+    EXPECT_EQ(two->decodeCount(), 0u);
+    EXPECT_EQ(one->pixels().size(), 12u * 10u * 4u) << "the picture's own pixels";
     (void)one->page()->pixels();
-    EXPECT_TRUE(two->isDecoded());
+    EXPECT_EQ(two->decodeCount(), 1u);
+    EXPECT_FALSE(two->isDecoded()) << "composing the page keeps no picture's pixels";
     Texture::setDecodeOnFirstUse(false);
     RefPtr<Texture> eager(Texture::createFromFile("images/two.png"));
     EXPECT_EQ(two->pixels(), eager->pixels());

@@ -204,9 +204,13 @@ TEST_F(ResourceTest, PicturesDecodedOnFirstUseKnowTheirSizeAndDecodeTheSame) {
     EXPECT_FALSE(lazy->isDecoded());
     EXPECT_EQ(lazy->pixelsWide(), 5);
     EXPECT_EQ(lazy->pixelsHigh(), 3);
+    EXPECT_EQ(lazy->decodeCount(), 0u);
     EXPECT_EQ(lazy->alphaAt(4, 2), 200) << "a hit test decodes too";
-    EXPECT_TRUE(lazy->isDecoded());
+    EXPECT_EQ(lazy->alphaAt(0, 0), eager->alphaAt(0, 0));
+    EXPECT_EQ(lazy->decodeCount(), 1u) << "once: the hit test keeps an alpha mask";
+    EXPECT_FALSE(lazy->isDecoded()) << "but not the pixels";
     EXPECT_EQ(lazy->pixels(), eager->pixels());
+    EXPECT_TRUE(lazy->isDecoded());
 
     EXPECT_EQ(notPng, nullptr) << "an unreadable file still fails at once";
     ASSERT_NE(broken, nullptr) << "the header is sound: the body is read when drawn";

@@ -433,20 +433,24 @@ TEST_F(LazyPageTest, EachPictureOfAPageIsDecodedAndUploadedOnItsOwnFirstDraw) {
     ASSERT_EQ(c->page(), a->page());
 
     EXPECT_LE(worst(drawn(a), drawn(ownA)), 1);
-    EXPECT_TRUE(a->isDecoded());
-    EXPECT_FALSE(b->isDecoded()) << "a picture of the page not drawn yet is not decoded";
-    EXPECT_FALSE(c->isDecoded());
+    EXPECT_EQ(a->decodeCount(), 1u);
+    EXPECT_FALSE(a->isDecoded()) << "once uploaded, the GPU holds the only copy";
+    EXPECT_EQ(b->decodeCount(), 0u) << "a picture of the page not drawn yet is not decoded";
+    EXPECT_EQ(c->decodeCount(), 0u);
 
     // The next goes into its own place; the first stays as it was.
     EXPECT_LE(worst(drawn(b), drawn(ownB)), 1);
-    EXPECT_TRUE(b->isDecoded());
-    EXPECT_FALSE(c->isDecoded());
+    EXPECT_EQ(b->decodeCount(), 1u);
+    EXPECT_EQ(c->decodeCount(), 0u);
     EXPECT_LE(worst(drawn(a), drawn(ownA)), 1);
+    EXPECT_EQ(a->decodeCount(), 1u) << "drawn again from the GPU's copy";
 
     // Two new pictures in one frame: both go up at that frame's end.
+    const std::uint32_t generation = a->page()->generation();
     const Texture* ownD = write("d.png", 9, 9, 4);
     Texture* d = cache.addImage("d.png");
     ASSERT_EQ(d->page(), a->page());
+    ASSERT_NE(a->page()->generation(), generation) << "the page grew";
     h.begin(Color4B(30, 60, 90, 255));
     h.renderer->submit(quad(Rect(0, 0, 30, 20), c));
     h.renderer->submit(quad(Rect(32, 20, 30, 20), d));
@@ -459,13 +463,73 @@ TEST_F(LazyPageTest, EachPictureOfAPageIsDecodedAndUploadedOnItsOwnFirstDraw) {
     h.end();
     EXPECT_LE(worst(shared, h.pixels), 1);
     EXPECT_EQ(h.renderer->liveTextures(), 5u) << "four textures of their own and one page";
+    // The page grew for them: its GL texture grew on the GPU with the
+    // pictures drawn before still in it, none decoded again.
+    EXPECT_LE(worst(drawn(a), drawn(ownA)), 1);
+    EXPECT_LE(worst(drawn(b), drawn(ownB)), 1);
+    EXPECT_EQ(a->decodeCount(), 1u);
+    EXPECT_EQ(b->decodeCount(), 1u);
 
     // A lost context: the page is made again with every picture drawn so
-    // far, though only one of them is drawn next.
-    h.renderer->contextRecreated();
+    // far, decoded from its file again, though only one of them is drawn
+    // next; a picture never drawn stays undecoded.
+    write("e.png", 5, 5, 5);
+    Texture* never = cache.addImage("e.png");
+    ASSERT_TRUE(never);
+    ASSERT_EQ(never->page(), a->page());
+    ASSERT_TRUE(h.renderer->contextRecreated());
     EXPECT_LE(worst(drawn(b), drawn(ownB)), 1);
+    for (const Texture* t : {a, b, c, d}) {
+        EXPECT_EQ(t->decodeCount(), 2u) << t->name();
+        EXPECT_FALSE(t->isDecoded()) << t->name();
+    }
+    EXPECT_EQ(never->decodeCount(), 0u);
     EXPECT_LE(worst(drawn(a), drawn(ownA)), 1);
     EXPECT_LE(worst(drawn(c), drawn(ownC)), 1);
+    EXPECT_LE(worst(drawn(d), drawn(ownD)), 1);
+}
+
+// Textures keep no pixels once uploaded: a renderer made anew after the
+// upload (or one whose context was lost) decodes the files again and draws
+// the same pixels, for a picture of its own and for one in a page alike.
+TEST_F(LazyPageTest, ARendererMadeAfterTheUploadDecodesTheFilesAgainAndDrawsTheSame) {
+    write("big.png", 600, 500, 7);  // too large for a page
+    write("small.png", 12, 9, 8);
+    auto& cache = TextureCache::instance();
+    Texture* big = cache.addImage("big.png");
+    Texture* small = cache.addImage("small.png");
+    ASSERT_TRUE(big && small);
+    ASSERT_EQ(big->page(), nullptr);
+    ASSERT_NE(small->page(), nullptr);
+    const auto frame = [&] {
+        h.begin(Color4B(30, 60, 90, 255));
+        h.renderer->submit(quad(Rect(0, 0, 64, 48), big));
+        h.renderer->submit(quad(Rect(3, 2, 40, 30), small));
+        h.end();
+        return h.pixels;
+    };
+    const std::vector<std::uint8_t> first = frame();
+    for (const Texture* t : {big, small}) {
+        EXPECT_EQ(t->decodeCount(), 1u) << t->name();
+        EXPECT_FALSE(t->isDecoded()) << t->name() << ": the GPU holds the only copy";
+    }
+    for (const char* how : {"a new renderer", "a lost context"}) {
+        SCOPED_TRACE(how);
+        const unsigned before = big->decodeCount();
+        if (std::string(how) == "a new renderer") {
+            h.renderer = std::make_unique<GlRenderer>();
+            ASSERT_TRUE(h.renderer->init());
+        } else {
+            ASSERT_TRUE(h.renderer->contextRecreated());
+        }
+        EXPECT_EQ(worst(frame(), first), 0);
+        for (const Texture* t : {big, small}) {
+            EXPECT_EQ(t->decodeCount(), before + 1) << t->name();
+            EXPECT_FALSE(t->isDecoded()) << t->name();
+        }
+        EXPECT_EQ(worst(frame(), first), 0);
+        EXPECT_EQ(big->decodeCount(), before + 1) << "once per renderer";
+    }
 }
 
 TEST_F(LazyPageTest, APictureThatDoesNotDecodeDrawsClearAndIsReportedOnce) {
@@ -627,6 +691,7 @@ TEST_F(GlRendererTest, TextureOutlivingTheRendererIsUploadedAgainByTheNextOne) {
     h.renderer->submit(quad(Rect(0, 0, 64, 48), tex.get()));
     h.end();
     EXPECT_TRUE(near(h.at(10, 10), 0, 200, 0)) << h.at(10, 10);
+    EXPECT_TRUE(tex->isDecoded()) << "pixels made in memory are kept: nothing could make them again";
 }
 
 TEST_F(GlRendererTest, ContextRecreationUploadsTexturesAgain) {

@@ -138,8 +138,34 @@ class Session {
     await sleep(50);
     const file = path.join(outDir, `${this.profile.name}-${name}.png`);
     const png = await this.page.screenshot({ path: file });
-    return { file, stats: await pixelStats(this.page, png.toString("base64")) };
+    const b64 = png.toString("base64");
+    return { file, b64, stats: await pixelStats(this.page, b64) };
   }
+}
+
+// The share of pixels of two screenshots of one size that differ by more
+// than `tolerance` in some channel (1 when the sizes differ).
+async function differingShare(page, a, b, tolerance = 24) {
+  return page.evaluate(async (pa, pb, tol) => {
+    const load = async (data) => {
+      const img = new Image();
+      img.src = "data:image/png;base64," + data;
+      await img.decode();
+      const c = document.createElement("canvas");
+      c.width = img.naturalWidth;
+      c.height = img.naturalHeight;
+      const g = c.getContext("2d");
+      g.drawImage(img, 0, 0);
+      return g.getImageData(0, 0, c.width, c.height);
+    };
+    const x = await load(pa), y = await load(pb);
+    if (x.width !== y.width || x.height !== y.height) return 1;
+    let n = 0;
+    for (let i = 0; i < x.data.length; i += 4)
+      if (Math.abs(x.data[i] - y.data[i]) > tol || Math.abs(x.data[i + 1] - y.data[i + 1]) > tol ||
+          Math.abs(x.data[i + 2] - y.data[i + 2]) > tol) n++;
+    return n / (x.width * x.height);
+  }, a, b, tolerance);
 }
 
 // Decodes a PNG in the page (the browser's own decoder) and measures it:
@@ -538,6 +564,36 @@ async function phoneShopTurnAndKill(s, url) {
         `the game goes on where it was: the coin shop with ${back.shopCoins} coins ` +
         `(distance ${gridDistance(backShot.stats, paidShot.stats).toFixed(2)})`);
 
+  // The WebGL context lost (the browser takes the GPU back) and restored:
+  // the game stands still meanwhile, then draws the same screen again, its
+  // pictures decoded once more from their files (textures keep no pixels
+  // once on the GPU).
+  const beforeLoss = await s.shot("coin-shop-before-context-loss");
+  const lose = await page.evaluate(() => {
+    const gl = document.querySelector("#canvas").getContext("webgl");
+    window.loseContext = gl && gl.getExtension("WEBGL_lose_context");
+    if (!window.loseContext) return false;
+    window.loseContext.loseContext();
+    return true;
+  });
+  if (check(lose, "the page's WebGL context can be lost on purpose (WEBGL_lose_context)")) {
+    check(await s.waitLog("web: the WebGL context is lost", 5000), "the game notices the lost context");
+    const lostAt = await s.probe();
+    await sleep(400);
+    const stillLost = await s.probe();
+    check(stillLost.frames === lostAt.frames && stillLost.coinShop,
+          `the game stands still while the context is lost (${lostAt.frames} -> ${stillLost.frames} frames)`);
+    await page.evaluate(() => window.loseContext.restoreContext());
+    check(await s.waitLog("web: the WebGL context is back", 5000), "the game takes the restored context");
+    await s.frames(5);
+    const restored = await s.shot("coin-shop-context-restored");
+    const share = await differingShare(page, restored.b64, beforeLoss.b64);
+    const own = await differingShare(page, beforeLoss.b64, backShot.b64);
+    check(share < 0.01 && restored.stats.colours > 200,
+          `after the context came back the same screen is drawn (${(100 * share).toFixed(2)} % of pixels differ; ` +
+          `${(100 * own).toFixed(2)} % between two shots before; ${restored.stats.colours} colours)`);
+  }
+
   // Pack 1 (6300 coins) is asked for and the shop left before the payment
   // comes; the longer run follows meanwhile.
   await s.tap(back, back.buy1);
@@ -645,6 +701,11 @@ async function memoryRun(s) {
   check(last.memory <= base.memory, `the wasm memory does not grow (${mib(base.memory)} -> ${mib(last.memory)} MiB)`);
   check(last.js - base.js <= JS_SLACK, `the JS heap holds flat (${mib(base.js)} -> ${mib(last.js)} MiB, ` +
         `at most ${mib(JS_SLACK)} MiB more)`);
+  const most = (k) => Math.max(...figures.map((f) => f[k]));
+  check(most("heap") <= HEAP_MAX, `textures keep no pixels once on the GPU: the wasm heap in use stays under ` +
+        `${mib(HEAP_MAX)} MiB (at most ${mib(most("heap"))} MiB)`);
+  check(most("memory") <= MEMORY_MAX, `the wasm memory stays under ${mib(MEMORY_MAX)} MiB ` +
+        `(at most ${mib(most("memory"))} MiB)`);
 }
 // The bounds.  Round to round the wasm heap in use comes back to the same
 // byte count within a few KiB (the allocator's own bookkeeping); one play
@@ -655,6 +716,13 @@ async function memoryRun(s) {
 // bytes a frame over the two rounds' ~440 frames).  The wasm memory only
 // grows, and must not while the heap in use is flat.
 const HEAP_SLACK = 256 * 1024, JS_SLACK = 256 * 1024;
+// And the level.  The GPU holds the only copy of a picture's pixels, so at
+// the chapters the heap in use is the game's objects (1.25 MiB measured) and
+// the memory the start's 64 MiB grown by the largest picture's decode (76.8
+// MiB); when textures kept their pixels the heap was 210 MiB in a memory of
+// 266.  A screen's pictures kept again (20 MiB and more on this phone)
+// cross these.
+const HEAP_MAX = 16 * 1048576, MEMORY_MAX = 128 * 1048576;
 
 // A browser without WebGL gets a message in words, not a blank page.
 async function noWebGL(url) {

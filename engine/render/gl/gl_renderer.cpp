@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -107,10 +110,13 @@ constexpr std::size_t kPixelsWorthThreads = 256 * 256;
 
 // One texture's way to the GPU: its pixels decoded and premultiplied (a
 // picture of a page: ringed with its edge copies), made off the GL thread.
+// The texture hands its pixels over (a picture from a file keeps none), and
+// they are premultiplied where they lie: one copy of a picture's pixels at
+// a time, two only while a page's picture is copied into its ring.
 struct GlRenderer::Upload {
     const Texture* texture = nullptr;  // a texture of its own, or a picture of a page
     const Texture* page = nullptr;     // its page, or nullptr
-    std::unique_ptr<std::uint8_t[]> rgba;
+    Texture::PixelBuffer rgba;
     int w = 0, h = 0;                  // of rgba
     std::string failure;               // a failed decode, logged on the GL thread
     bool ok = false;
@@ -120,8 +126,7 @@ struct GlRenderer::Upload {
     }
     // Touches this texture only, so uploads of different textures run side by side.
     void prepare() {
-        texture->decodeQuietly(failure);
-        const std::vector<std::uint8_t>& px = texture->pixels();
+        Texture::PixelBuffer px = texture->takePixels(failure);
         const int tw = texture->pixelsWide(), th = texture->pixelsHigh();
         const std::size_t n = static_cast<std::size_t>(tw) * static_cast<std::size_t>(th);
         const bool whole = tw > 0 && th > 0 && px.size() >= n * 4;
@@ -129,27 +134,31 @@ struct GlRenderer::Upload {
             if (!whole) return;  // nothing to draw it with
             w = tw;
             h = th;
-            rgba.reset(new std::uint8_t[n * 4]);
-            premultiply(px.data(), rgba.get(), n);
+            premultiply(px.data(), px.data(), n);
+            rgba = std::move(px);
         } else {
             const int pad = Texture::kPagePadding;
             w = tw + 2 * pad;
             h = th + 2 * pad;
-            const std::size_t ringed = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+            const std::size_t ringed = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+            rgba = Texture::PixelBuffer::allocate(ringed);
+            if (rgba.empty()) return;
             if (!whole) {
                 // A picture that does not decode stays clear in its page.
-                rgba.reset(new std::uint8_t[ringed * 4]());
+                std::fill_n(rgba.data(), ringed, std::uint8_t{0});
             } else {
-                rgba.reset(new std::uint8_t[ringed * 4]);
-                Texture::copyWithEdgeRing(px.data(), tw, th, rgba.get(), static_cast<std::size_t>(w) * 4);
-                premultiply(rgba.get(), rgba.get(), ringed);
+                premultiply(px.data(), px.data(), n);
+                Texture::copyWithEdgeRing(px.data(), tw, th, rgba.data(), static_cast<std::size_t>(w) * 4);
             }
         }
         ok = true;
     }
 };
 
-// Prepares uploads on worker threads and on the thread that finishes the run.
+// Prepares uploads on worker threads and on the thread that finishes the
+// run, which hands each one on (to the GPU) as soon as it is prepared: the
+// pixels of a frame's new pictures are never all in memory at once, only
+// those being decoded and those waiting for their turn on the GL thread.
 class GlRenderer::UploadRun {
 public:
     explicit UploadRun(std::vector<Upload>& uploads) : uploads_(uploads) {
@@ -161,7 +170,7 @@ public:
     }
     UploadRun(const UploadRun&) = delete;
     UploadRun& operator=(const UploadRun&) = delete;
-    ~UploadRun() { finish(); }
+    ~UploadRun() { cancel(); }
 
     // Workers for this run: none for a small one unless the calling thread
     // is busy elsewhere meanwhile.
@@ -181,21 +190,64 @@ public:
             }
         }
     }
-    // Prepares what is left on this thread, then waits for the workers.
-    void finish() {
-        work();
-        for (std::thread& t : threads_) t.join();
-        threads_.clear();
+    // Hands every upload to `ready` on this thread, each as soon as it is
+    // prepared (here or by a worker), then waits for the workers.
+    template <typename Ready>
+    void finish(Ready&& ready) {
+        std::size_t handed = 0;
+        while (handed < uploads_.size()) {
+            std::size_t i = kNone;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                // All taken: what is not handed on yet is a worker's.
+                if (prepared_.empty() && next_.load() >= order_.size())
+                    done_.wait(lock, [&] { return !prepared_.empty(); });
+                if (!prepared_.empty()) {
+                    i = prepared_.front();
+                    prepared_.pop_front();
+                }
+            }
+            if (i == kNone) {
+                // Nothing prepared yet: prepare the next one here.
+                const std::size_t k = next_.fetch_add(1);
+                if (k >= order_.size()) continue;  // a worker took the last
+                i = order_[k];
+                uploads_[i].prepare();
+            }
+            ready(uploads_[i]);
+            ++handed;
+        }
+        join();
+    }
+    // Prepares nothing more; waits for what the workers are at.
+    void cancel() {
+        next_.store(order_.size());
+        join();
     }
 
 private:
+    static constexpr std::size_t kNone = ~std::size_t{0};
     void work() {
-        for (std::size_t i; (i = next_.fetch_add(1)) < order_.size();) uploads_[order_[i]].prepare();
+        for (std::size_t k; (k = next_.fetch_add(1)) < order_.size();) {
+            uploads_[order_[k]].prepare();
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                prepared_.push_back(order_[k]);
+            }
+            done_.notify_one();
+        }
+    }
+    void join() {
+        for (std::thread& t : threads_) t.join();
+        threads_.clear();
     }
     std::vector<Upload>& uploads_;
     std::vector<std::size_t> order_;
     std::atomic<std::size_t> next_{0};
     std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    std::deque<std::size_t> prepared_;  // by workers, not handed on yet
 };
 
 GlRenderer::GlRenderer() = default;
@@ -271,6 +323,8 @@ bool GlRenderer::init() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
+    glGenFramebuffers(1, &copyFramebuffer_);
+
     g_hookOwner = this;
     Texture::setReleaseHook([](std::uint32_t handle) {
         if (g_hookOwner) g_hookOwner->releaseTextureHandle(handle);
@@ -283,7 +337,8 @@ void GlRenderer::destroyGlObjects() {
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
-    program_ = vbo_ = ibo_ = whiteTexture_ = 0;
+    if (copyFramebuffer_) glDeleteFramebuffers(1, &copyFramebuffer_);
+    program_ = vbo_ = ibo_ = whiteTexture_ = copyFramebuffer_ = 0;
     vboCapacity_ = 0;
 }
 
@@ -299,15 +354,21 @@ void GlRenderer::forgetAllTextures() {
     uploaded_.clear();
 }
 
-void GlRenderer::contextRecreated() {
+bool GlRenderer::contextRecreated() {
     lastPicture_ = nullptr;
     // The old names died with the old context; deleting them would hit
     // whatever the new context handed out under the same numbers.
     for (auto& [name, up] : uploaded_) const_cast<Texture*>(up.texture)->backendHandle = 0;
     uploaded_.clear();
-    program_ = vbo_ = ibo_ = whiteTexture_ = 0;
+    program_ = vbo_ = ibo_ = whiteTexture_ = copyFramebuffer_ = 0;
     vboCapacity_ = 0;
-    init();
+    // What the lost context left in the error flags (WebGL reports the loss
+    // itself once) is not the new context's.
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    if (init()) return true;
+    destroyGlObjects();
+    return false;
 }
 
 void GlRenderer::releaseTextureHandle(std::uint32_t handle) {
@@ -366,13 +427,15 @@ std::vector<GlRenderer::Upload> GlRenderer::collectUploads() {
             if (!isUploaded(t)) out.push_back(Upload{t, nullptr, {}, 0, 0, {}, false});
             continue;
         }
-        if (!isUploaded(page) && remade.insert(page).second) {
+        if (!isUploaded(page) && remade.insert(page).second && !growOnGpu(page)) {
             // The page's GL texture is made anew (first use, a lost context,
-            // a page grown since): the pictures already decoded go up again
-            // with it, the others when they are first drawn.
+            // a page grown since): the pictures drawn before go up again
+            // with it, decoded from their files again, the others when they
+            // are first drawn.
             for (const Texture* p : page->pagePictures()) {
+                const bool drawnBefore = p->inPageTexture;
                 p->inPageTexture = false;
-                if (p->isDecoded() && toUploadSet_.count(p) == 0) out.push_back(Upload{p, page, {}, 0, 0, {}, false});
+                if (drawnBefore && toUploadSet_.count(p) == 0) out.push_back(Upload{p, page, {}, 0, 0, {}, false});
             }
         }
         if (!t->inPageTexture) out.push_back(Upload{t, page, {}, 0, 0, {}, false});
@@ -380,51 +443,86 @@ std::vector<GlRenderer::Upload> GlRenderer::collectUploads() {
     return out;
 }
 
-void GlRenderer::upload(std::vector<Upload>& uploads) {
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (Upload& u : uploads) {
-        if (!u.failure.empty()) u.texture->reportDecodeFailure(u.failure);
-        if (!u.ok) continue;
-        const Texture* gpuTexture = u.page ? u.page : u.texture;
-        if (!isUploaded(gpuTexture)) {
-            const int w = gpuTexture->pixelsWide(), ht = gpuTexture->pixelsHigh();
-            if (w > maxTextureSide_ || ht > maxTextureSide_) {
-                // The GPU would refuse it and sample black; leave its quads
-                // out and say so once.
-                if (tooLarge_.insert(gpuTexture->file()).second)
-                    log("GlRenderer: texture %s is %dx%d, larger than this GPU's %d; not drawn",
-                        gpuTexture->file().c_str(), w, ht, maxTextureSide_);
-                continue;
-            }
-            // Ours already (a page grown since, a texture drawn again): the
-            // same name, new storage.
-            GLuint name = 0;
-            auto it = uploaded_.find(gpuTexture->backendHandle);
-            if (gpuTexture->backendHandle != 0 && it != uploaded_.end() && it->second.texture == gpuTexture)
-                name = gpuTexture->backendHandle;
-            if (name == 0) glGenTextures(1, &name);
-            glBindTexture(GL_TEXTURE_2D, name);
-            // Rows go up top row first, so texture coordinate v = 0 is the
-            // top row.  A page starts empty: each picture goes into its
-            // place when first drawn.
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, ht, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         u.page ? nullptr : u.rgba.get());
-            setSampling();
-            const_cast<Texture*>(gpuTexture)->backendHandle = name;
-            uploaded_[name] = Uploaded{gpuTexture, gpuTexture->generation()};
-        } else if (!u.page) {
-            continue;  // went up with an earlier upload of this frame
-        } else {
-            glBindTexture(GL_TEXTURE_2D, gpuTexture->backendHandle);
-        }
-        if (u.page) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, u.texture->pageX() - Texture::kPagePadding,
-                            u.texture->pageY() - Texture::kPagePadding, u.w, u.h, GL_RGBA, GL_UNSIGNED_BYTE,
-                            u.rgba.get());
-            u.texture->inPageTexture = true;
-        }
-        u.rgba.reset();
+bool GlRenderer::growOnGpu(const Texture* page) {
+    if (!program_ || !copyFramebuffer_ || page->backendHandle == 0) return false;
+    auto it = uploaded_.find(page->backendHandle);
+    if (it == uploaded_.end() || it->second.texture != page) return false;
+    const int w = page->pixelsWide(), h = page->pixelsHigh();
+    if (w > maxTextureSide_ || h > maxTextureSide_) return false;
+    const GLuint old = page->backendHandle;
+    const int keptW = std::min(it->second.w, w), keptH = std::min(it->second.h, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, copyFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, old, 0);
+    GLuint grown = 0;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) glGenTextures(1, &grown);
+    if (grown) {
+        glBindTexture(GL_TEXTURE_2D, grown);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        setSampling();
+        // Texel (x, y) of the old texture is pixel (x, y) of the
+        // framebuffer it is attached to: the pictures keep their places.
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, keptW, keptH);
     }
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (grown && glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &grown);
+        grown = 0;
+    }
+    if (!grown) return false;  // made anew from the pictures' files instead
+    GLuint oldName = old;
+    glDeleteTextures(1, &oldName);
+    uploaded_.erase(it);
+    const_cast<Texture*>(page)->backendHandle = grown;
+    uploaded_[grown] = Uploaded{page, page->generation(), w, h};
+    lastPicture_ = nullptr;
+    return true;
+}
+
+void GlRenderer::upload(Upload& u) {
+    if (!u.failure.empty()) u.texture->reportDecodeFailure(u.failure);
+    if (!u.ok) return;
+    const Texture* gpuTexture = u.page ? u.page : u.texture;
+    if (!isUploaded(gpuTexture)) {
+        const int w = gpuTexture->pixelsWide(), ht = gpuTexture->pixelsHigh();
+        if (w > maxTextureSide_ || ht > maxTextureSide_) {
+            // The GPU would refuse it and sample black; leave its quads
+            // out and say so once.
+            if (tooLarge_.insert(gpuTexture->file()).second)
+                log("GlRenderer: texture %s is %dx%d, larger than this GPU's %d; not drawn",
+                    gpuTexture->file().c_str(), w, ht, maxTextureSide_);
+            u.rgba.reset();
+            return;
+        }
+        // Ours already (a page grown since, a texture drawn again): the
+        // same name, new storage.
+        GLuint name = 0;
+        auto it = uploaded_.find(gpuTexture->backendHandle);
+        if (gpuTexture->backendHandle != 0 && it != uploaded_.end() && it->second.texture == gpuTexture)
+            name = gpuTexture->backendHandle;
+        if (name == 0) glGenTextures(1, &name);
+        if (name == 0) {
+            u.rgba.reset();  // no name to be had (a context lost meanwhile)
+            return;
+        }
+        glBindTexture(GL_TEXTURE_2D, name);
+        // Rows go up top row first, so texture coordinate v = 0 is the
+        // top row.  A page starts empty: each picture goes into its
+        // place when first drawn.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, ht, 0, GL_RGBA, GL_UNSIGNED_BYTE, u.page ? nullptr : u.rgba.data());
+        setSampling();
+        const_cast<Texture*>(gpuTexture)->backendHandle = name;
+        uploaded_[name] = Uploaded{gpuTexture, gpuTexture->generation(), w, ht};
+    } else if (u.page) {
+        glBindTexture(GL_TEXTURE_2D, gpuTexture->backendHandle);
+    }
+    if (u.page) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, u.texture->pageX() - Texture::kPagePadding,
+                        u.texture->pageY() - Texture::kPagePadding, u.w, u.h, GL_RGBA, GL_UNSIGNED_BYTE, u.rgba.data());
+        u.texture->inPageTexture = true;
+    }
+    // The GPU has them: the only copy from now on.
+    u.rgba.reset();
 }
 
 void GlRenderer::beginFrame(const FrameInfo& info) {
@@ -495,11 +593,14 @@ void GlRenderer::endFrame() {
         const bool opening = !program_;
         run.start(opening);
         const bool ready = !opening || openPendingContext();
-        run.finish();
         toUpload_.clear();
         toUploadSet_.clear();
-        if (!ready) return;
-        upload(uploads);
+        if (!ready) {
+            run.cancel();
+            return;
+        }
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        run.finish([this](Upload& u) { upload(u); });
     }
     for (Batch& b : batches_) b.glTexture = glNameFor(b.texture);
     dropUndrawable();

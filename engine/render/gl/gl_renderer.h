@@ -9,7 +9,9 @@
 // the frame's new pictures are decoded and premultiplied together, on worker
 // threads when there is enough of it, then uploaded; a picture of a page is
 // copied into its place in the page's GL texture on its own (the page's
-// other pictures wait for their own first draw).
+// other pictures wait for their own first draw).  A picture from a file
+// hands its pixels over (Texture::takePixels) and keeps none once they are
+// up, so the GPU holds the only copy.
 //
 // Contract: construct and use it with a current GL ES 2 context; one
 // GlRenderer owns the GL names of every texture it uploaded and frees them
@@ -77,9 +79,11 @@ public:
     bool readPixels(int& width, int& height, std::vector<std::uint8_t>& rgba) const;
 
     // After the platform lost and re-created its context: every GL name is
-    // gone, so forget them and build the shader again.  Textures keep their
-    // pixels and are uploaded again on their next use.
-    void contextRecreated();
+    // gone, so forget them and build the shader again.  Textures go up again
+    // on their next use, decoded from their files again (those made from
+    // RGBA in memory kept theirs); a page brings back every picture that
+    // was in it.  False when the shader cannot be built in the new context.
+    bool contextRecreated();
 
     // Frees one texture name (called by the texture release hook).
     void releaseTextureHandle(std::uint32_t handle);
@@ -109,9 +113,13 @@ private:
     bool isUploaded(const Texture* drawn) const;
     // The CPU side of this frame's uploads (decode, premultiply), not started.
     std::vector<Upload> collectUploads();
-    // The GL side, once the CPU side is done.
-    void upload(std::vector<Upload>& uploads);
+    // The GL side of one upload, once its CPU side is done; its pixels go.
+    void upload(Upload& u);
     std::uint32_t glNameFor(const Texture* drawn) const;
+    // A page grown since it went up: a larger GL texture with the old one
+    // copied into it on the GPU, so the pictures in it are not decoded
+    // again.  False when it is not ours to grow or the copy cannot be made.
+    bool growOnGpu(const Texture* page);
     // Batches whose texture cannot be drawn leave with their quads; the
     // batches around them join when they can.
     void dropUndrawable();
@@ -121,6 +129,7 @@ private:
     std::uint32_t program_ = 0;
     std::uint32_t vbo_ = 0, ibo_ = 0;
     std::uint32_t whiteTexture_ = 0;
+    std::uint32_t copyFramebuffer_ = 0;  // reads a page's old GL texture when it grows
     int locProj_ = -1, locTex_ = -1, locPos_ = -1, locUv_ = -1, locColor_ = -1;
     std::size_t vboCapacity_ = 0;
 
@@ -144,6 +153,7 @@ private:
     struct Uploaded {
         const Texture* texture;
         std::uint32_t generation;
+        int w, h;  // of its GL storage
     };
     std::unordered_map<std::uint32_t, Uploaded> uploaded_;
 };
