@@ -102,6 +102,19 @@ protected:
         frames(1);
         return pauseOn(play);
     }
+    // After Quit: the chapters, no play (nullptr). After Restart: the new
+    // play, which is not the old one.
+    MapLayer* screenAfterLeaving(bool quit) {
+        if (quit) {
+            EXPECT_NE(screen<ModeSelectLayer>(), nullptr);
+            EXPECT_EQ(screen<MapLayer>(), nullptr);
+            return nullptr;
+        }
+        MapLayer* fresh = screen<MapLayer>();
+        EXPECT_NE(fresh, nullptr);
+        EXPECT_NE(fresh, play);
+        return fresh;
+    }
     MapLayer* play = nullptr;
 };
 
@@ -189,13 +202,9 @@ TEST_F(PauseTest, PurchasesStayBoughtWhicheverWayThePlayIsLeft) {
         frames(2);
         EXPECT_EQ(DB_GetCoins(), 600);
         EXPECT_EQ(storedCounts(), (std::vector<int>{1, 1, 1, 2}));
-        if (exit == 0) {
-            EXPECT_NE(screen<ModeSelectLayer>(), nullptr);
-            EXPECT_EQ(screen<MapLayer>(), nullptr);
-        } else {
-            MapLayer* fresh = screen<MapLayer>();
+        MapLayer* fresh = screenAfterLeaving(exit == 0);
+        if (exit != 0) {
             ASSERT_NE(fresh, nullptr);
-            EXPECT_NE(fresh, play);
             EXPECT_EQ(fresh->tag(), 1024);
             EXPECT_EQ(extenSkillCount[3], 2);
             EXPECT_EQ(fresh->extenSkillLabels[3]->getString(), "2");
@@ -297,13 +306,9 @@ TEST_F(PauseTest, AWinUnderTheOverlayIsRecordedAsItsSettlementWouldWhenThePlayer
         EXPECT_EQ(storedProgress(), settled) << "the same record, unlock and coins as the settlement";
         EXPECT_TRUE(logs.contains("game win recorded on leaving the play"));
         EXPECT_FALSE(logs.contains("changeToCompleteLayer.......")) << "no result board";
-        if (quit) {
-            EXPECT_NE(screen<ModeSelectLayer>(), nullptr);
-            EXPECT_EQ(screen<MapLayer>(), nullptr);
-        } else {
-            MapLayer* fresh = screen<MapLayer>();
+        MapLayer* fresh = screenAfterLeaving(quit);
+        if (!quit) {
             ASSERT_NE(fresh, nullptr);
-            EXPECT_NE(fresh, play);
             EXPECT_EQ(currentLevel, 2) << "the same stage again";
             EXPECT_EQ(fresh->getChildByTag(GameCompleteLayer::kTag), nullptr);
             seconds(3);
