@@ -156,6 +156,8 @@ public:
     void CallbackWhen321(eng::Node* node, int index);
     // Where a countdown picture stands, for the window and scroll of now.
     eng::Vec2 countdownPosition(const eng::Node* image) const;
+    // The pass/fail stamp's place: a fixed point of the window, whatever the scroll.
+    eng::Vec2 stampPosition() const;
     void GameStartToSHOWArrow();
     void callbackGameContinue();
     void FreshRemainingTimes(int seconds);

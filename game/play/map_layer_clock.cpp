@@ -65,6 +65,11 @@ void MapLayer::play321Action(int index) {
         eng::CallFuncN::create([this, index](eng::Node* n) { CallbackWhen321(n, index); })));
 }
 
+eng::Vec2 MapLayer::stampPosition() const {
+    const float r = mapDistanceRat;
+    return eng::Vec2(r * 700, r * 220) - position();
+}
+
 // The picture's first (smallest) size sets its place, which its zoom keeps:
 // about the middle of the window on the screen, whatever the scroll.
 eng::Vec2 MapLayer::countdownPosition(const eng::Node* image) const {

@@ -77,6 +77,14 @@ bool drawsAPicture(const eng::Node* node) {
            dynamic_cast<const eng::LabelAtlas*>(node) || dynamic_cast<const eng::LabelBMFont*>(node);
 }
 
+// A label lays its text out again (setting the same text is a no-op).
+template <typename Label>
+void retext(Label* label) {
+    const std::string text = label->getString();
+    label->setString("");
+    label->setString(text);
+}
+
 // A picture or a text sizes itself from its texture in points, at the
 // content scale factor in force when it last took its frame or its text:
 // it takes them again to be measured at the factor of now.
@@ -88,13 +96,9 @@ void remeasure(eng::Node* node) {
         if (hud->atlas()) hud->atlas()->setString("");
         hud->setString(text);
     } else if (auto* atlas = dynamic_cast<eng::LabelAtlas*>(node)) {
-        const std::string text = atlas->getString();
-        atlas->setString("");
-        atlas->setString(text);
+        retext(atlas);
     } else if (auto* text = dynamic_cast<eng::LabelBMFont*>(node)) {
-        const std::string line = text->getString();
-        text->setString("");
-        text->setString(line);
+        retext(text);
     }
 }
 
@@ -181,10 +185,7 @@ void MapLayer::onWindowResized(const eng::Size& window) {
     // The countdown stands in the middle of the window, and the stamp at its
     // place in it, whatever the window and the scroll are now.
     if (eng::Node* countdown = getChildByTag(kCountdownTag)) countdown->setPosition(countdownPosition(countdown));
-    if (eng::Node* stamp = getChildByTag(kStampTag)) {
-        const float r = mapDistanceRat;
-        stamp->setPosition(r * 700 - next.x, r * 220 - next.y);
-    }
+    if (eng::Node* stamp = getChildByTag(kStampTag)) stamp->setPosition(stampPosition());
 
     // A tutorial board open now points at the play: it is shown again for
     // the view as it is now.

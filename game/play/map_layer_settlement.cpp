@@ -109,9 +109,8 @@ void MapLayer::GameCountTodo() {
     eng::Sprite* stamp =
         eng::Sprite::createWithSpriteFrameName(isCompleteSuccess ? "UIf_word_pass_big.png" : "UIf_word_fail_big.png");
     if (stamp) {
-        const eng::Vec2 L = position();
         stamp->setScale(5 * mapScaleRat);
-        stamp->setPosition(r * 700 - L.x, r * 220 - L.y);
+        stamp->setPosition(stampPosition());
         stamp->setOpacity(0);
         stamp->setTag(kStampTag);
         addChild(stamp, 12);
