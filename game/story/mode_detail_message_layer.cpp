@@ -13,15 +13,10 @@ constexpr float kPointerHalfWidth = 28;
 // The flipped board of layout 7 with its pointer on top: 156 + 44 design points.
 constexpr float kBoardAndPointerHeight = 200;
 
-// The play whose HUD is on the screen, or nullptr. The HUD layer is let go
-// when its play is destroyed, while the play's global pointer is not, so the
-// HUD layer's parent is the play that is really there.
-MapLayer* livePlay() { return TopLayer ? dynamic_cast<MapLayer*>(TopLayer->parent()) : nullptr; }
-
 // The horizontal ratio of the play's HUD as it is shown on the window; the
 // layout ratio when no play is up (a board on its own).
 float hudRatio(float r) {
-    MapLayer* play = livePlay();
+    MapLayer* play = mapLayer;  // cleared when its play is freed
     return play ? mapDistanceRat * play->viewScale() : r;
 }
 
@@ -92,7 +87,7 @@ void ModeDetailMessageLayer::InitCallBack(int layout, const std::string& text, c
         case 7:
             x = float(int(mapDistanceRat * 240));
             // Row 7.5 of the play, in its points (scaled as the play is shown).
-            y = float(int((double(PER_WIDTH) * 7.5 + double(point.y)) * double(livePlay() ? livePlay()->viewScale() : 1.0f) -
+            y = float(int((double(PER_WIDTH) * 7.5 + double(point.y)) * double(mapLayer ? mapLayer->viewScale() : 1.0f) -
                           176.0 * double(r)));
             // Where the map is taller than the window shows of it (a phone's
             // short side, a 16:9 desktop) that row lies above the window and

@@ -13,14 +13,6 @@
 
 eng::Rect currentRect;
 
-namespace {
-
-// The play whose HUD is on the screen, or nullptr: the HUD layer is let go
-// when its play is destroyed, the play's global pointer is not.
-MapLayer* livePlay() { return TopLayer ? dynamic_cast<MapLayer*>(TopLayer->parent()) : nullptr; }
-
-}  // namespace
-
 TipLayer* TipLayer::create() { return eng::createAutoreleased<TipLayer>(); }
 
 bool TipLayer::init() {
@@ -66,7 +58,7 @@ void TipLayer::InitDate(int mode, const std::string& text, const std::string& pi
     }
     // The hole is measured on the play, in its own points: on a play shown
     // scaled to a resized window it is as much larger on the window.
-    MapLayer* play = livePlay();
+    MapLayer* play = mapLayer;  // cleared when its play is freed
     const float k = play ? play->viewScale() : 1.0f;
     hole_ = eng::Rect(float(hx) * k, float(hy) * k, float(hw) * k, float(hh) * k);
     origin_ = eng::Vec2(bx, by);
